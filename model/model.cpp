@@ -1,0 +1,94 @@
+#include "model/model.hpp"
+
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+namespace model {
+namespace {
+
+// Constants in the precision they are stored in; the single-precision ones
+// are integers, so widening them to double is exact.
+constexpr float k870 = 870.0f;
+constexpr float k154 = 154.0f;
+constexpr float k60 = 60.0f;
+constexpr float k180 = 180.0f;
+
+// The argument tests look at the bits only: an ordered comparison of a NaN
+// may itself raise invalid operation, which must happen only where intended.
+constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
+constexpr std::uint64_t kInfinityBits = 0x7ff0'0000'0000'0000u;
+
+std::uint64_t magnitude_bits(double x) { return std::bit_cast<std::uint64_t>(x) & ~kSignBit; }
+bool is_zero(double x) { return magnitude_bits(x) == 0; }
+bool has_sign_bit(double x) { return (std::bit_cast<std::uint64_t>(x) & kSignBit) != 0; }
+bool is_positive_infinity(double x) { return std::bit_cast<std::uint64_t>(x) == kInfinityBits; }
+bool is_nan(double x) { return magnitude_bits(x) > kInfinityBits; }
+
+double report_log10_fault(const char* kind, double substitute) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%s: %s error\n", "log10", kind);
+  deliver_fault_report(text);
+  return substitute;
+}
+
+}  // namespace
+
+double log10(double x) {
+  if (is_zero(x)) return report_log10_fault("SING", -std::numeric_limits<double>::max());
+  if (has_sign_bit(x)) return report_log10_fault("DOMAIN", -std::numeric_limits<double>::quiet_NaN());
+  if (is_positive_infinity(x)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
+  // The logarithm's own test of the argument against zero signals on a NaN;
+  // compilers emit a quiet comparison here, so the signal is raised by hand.
+  if (is_nan(x)) std::feraiseexcept(FE_INVALID);
+  return std::log10(x);
+}
+
+double H(double u) {
+  const double a = u + 0.6;
+  const double b = log10(a);
+  const double c = log10(b);
+  return c * k870 + k154;
+}
+
+double S(double x) {
+  const double t1 = 3.5621 - (0.01129 * x);
+  const double t2 = (1.85742e-05 * x) * x;
+  const double t3 = t1 - t2;
+  const double t4 = ((6.84318e-08 * x) * x) * x;
+  return t3 + t4;
+}
+
+double MW(double s, double h) {
+  double t = h + k60;
+  t = t * s;
+  return t + k180;
+}
+
+double eH(double u, double v) {
+  const double a = u + 0.6;
+  const double L = log10(a);
+  const double b = u + 0.6;
+  const double d = L * b;
+  const double n = 164.092 * v;
+  const double q = n / d;
+  return std::fabs(q);
+}
+
+double eS(double x, double v) {
+  const double t1 = -0.01129 - (3.71484e-05 * x);
+  const double t2 = (2.052954e-07 * x) * x;
+  const double t3 = (t1 + t2) * v;
+  return std::fabs(t3);
+}
+
+double eMW(double h, double es, double s, double eh) {
+  const double p = (h + k60) * es;
+  const double r = s * eh;
+  return std::fabs(p) + std::fabs(r);
+}
+
+}  // namespace model

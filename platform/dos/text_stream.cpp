@@ -1,0 +1,125 @@
+#include "platform/dos/text_stream.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/number_io/entry.hpp"
+
+namespace dos {
+
+void write_all(int fd, const char* data, std::size_t size) noexcept {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere to write to: the text is lost, as on DOS
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+TextOutput::TextOutput(int fd, Buffering buffering)
+    : fd_(fd),
+      terminal_(::isatty(fd) == 1),
+      buffered_(buffering == Buffering::blocks_unless_terminal && !terminal_) {}
+
+TextOutput::~TextOutput() { flush(); }
+
+void TextOutput::write(std::string_view text) {
+  if (terminal_) {
+    write_to_terminal(text);
+    return;
+  }
+  for (const char c : text) {
+    if (c == '\n') append_to_block('\r');
+    append_to_block(c);
+  }
+  if (!buffered_) flush();
+}
+
+void TextOutput::append_to_block(char c) {
+  block_[used_++] = c;
+  if (used_ == kBlock) flush();
+}
+
+void TextOutput::flush() noexcept {
+  write_all(fd_, block_, used_);
+  used_ = 0;
+}
+
+// The whole text goes to the terminal in as few writes as the frame allows.
+void TextOutput::write_to_terminal(std::string_view text) {
+  char frame[1024];
+  std::size_t used = 0;
+  for (const char c : text) {
+    if (used + 2 * TerminalCharset::kMaxBytes > sizeof frame) {
+      write_all(fd_, frame, used);
+      used = 0;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      frame[used++] = '\r';
+      frame[used++] = '\n';
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      frame[used++] = c;
+    } else {
+      char glyph[TerminalCharset::kMaxBytes];
+      const std::size_t n = charset_.encode(cp437_glyph(byte), glyph);
+      for (std::size_t i = 0; i < n; ++i) frame[used++] = glyph[i];
+    }
+  }
+  write_all(fd_, frame, used);
+}
+
+TextInput::TextInput(int fd) : fd_(fd), terminal_(::isatty(fd) == 1) {}
+
+bool TextInput::refill() {
+  if (end_after_buffer_) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_, kBuffer);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return false;
+  position_ = 0;
+  length_ = static_cast<std::size_t>(n);
+  if (terminal_ && length_ < kBuffer && buffer_[length_ - 1] != '\n') end_after_buffer_ = true;
+  return true;
+}
+
+int TextInput::get() {
+  if (pushed_back_ >= 0) {
+    const int c = pushed_back_;
+    pushed_back_ = -1;
+    return c;
+  }
+  while (!ended_) {
+    if (position_ == length_ && !refill()) break;
+    const unsigned char c = buffer_[position_++];
+    if (c == '\r') continue;
+    if (c == 26) break;
+    return c;
+  }
+  ended_ = true;
+  return number_io::kEnd;
+}
+
+void TextInput::unget(int c) {
+  if (c != number_io::kEnd) pushed_back_ = c;
+}
+
+TextOutput& standard_output() {
+  static TextOutput out(STDOUT_FILENO, TextOutput::Buffering::blocks_unless_terminal);
+  return out;
+}
+
+TextOutput& standard_error() {
+  static TextOutput err(STDERR_FILENO, TextOutput::Buffering::unbuffered);
+  return err;
+}
+
+TextInput& standard_input() {
+  static TextInput in(STDIN_FILENO);
+  return in;
+}
+
+}  // namespace dos

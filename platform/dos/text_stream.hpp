@@ -1,0 +1,78 @@
+// The standard streams as DOS text streams: "\n" goes out as CR LF, CR is
+// dropped coming in, and byte 26 (Ctrl+Z) ends the input for good.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/dos/cp437.hpp"
+
+namespace dos {
+
+// An output stream of code page 437 text. On a terminal it is unbuffered
+// and each byte reaches the terminal as its glyph; elsewhere the bytes go
+// out as they are, in blocks of kBlock bytes when it is buffered.
+class TextOutput {
+ public:
+  static constexpr std::size_t kBlock = 512;
+  enum class Buffering { unbuffered, blocks_unless_terminal };
+
+  TextOutput(int fd, Buffering buffering);
+  ~TextOutput();
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+
+  // One output call: the whole text, line breaks translated.
+  void write(std::string_view text);
+  // Writes out whatever the block buffer holds. Safe in a signal handler.
+  void flush() noexcept;
+  bool is_terminal() const { return terminal_; }
+
+ private:
+  void write_to_terminal(std::string_view text);
+  void append_to_block(char c);
+
+  int fd_;
+  bool terminal_;
+  bool buffered_;
+  TerminalCharset charset_;
+  char block_[kBlock];
+  std::size_t used_ = 0;
+};
+
+// An input stream read through a buffer of kBuffer bytes, a line at a time
+// from a terminal. At a terminal Ctrl+D ends the input as well: a line that
+// the terminal handed over without its line break was ended by it.
+class TextInput {
+ public:
+  static constexpr std::size_t kBuffer = 512;
+  explicit TextInput(int fd);
+
+  // The next character (0..255), or number_io::kEnd for good once ended.
+  int get();
+  // Puts back the character last got; putting back the end does nothing.
+  void unget(int c);
+
+ private:
+  bool refill();
+
+  int fd_;
+  bool terminal_;
+  unsigned char buffer_[kBuffer];
+  std::size_t position_ = 0;
+  std::size_t length_ = 0;
+  int pushed_back_ = -1;
+  bool ended_ = false;
+  bool end_after_buffer_ = false;
+};
+
+// The process's standard streams, made on first use; standard output is
+// written out when the program ends normally.
+TextOutput& standard_output();
+TextOutput& standard_error();
+TextInput& standard_input();
+
+// Writes bytes to a descriptor, retrying after signals. Safe in a signal handler.
+void write_all(int fd, const char* data, std::size_t size) noexcept;
+
+}  // namespace dos

@@ -1,0 +1,82 @@
+#include "platform/number_io/display.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace number_io {
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+constexpr std::uint64_t kMicro = 1'000'000;
+
+std::size_t copy_text(const char* text, char* out) {
+  const std::size_t n = std::strlen(text);
+  std::memcpy(out, text, n);
+  return n;
+}
+
+// A float is m · 2^e exactly; splits |x| into its integer part and its
+// fraction rounded to six decimals (carry already moved into the integer).
+struct FixedParts {
+  u128 integer;
+  std::uint64_t micros;
+};
+
+FixedParts split_fixed(std::uint32_t magnitude_bits) {
+  const std::uint32_t biased = magnitude_bits >> 23;
+  const std::uint32_t fraction_bits = magnitude_bits & 0x7fffffu;
+  const std::uint64_t m = biased == 0 ? fraction_bits : (fraction_bits | 0x800000u);
+  const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+  if (e >= 0) return {static_cast<u128>(m) << e, 0};
+
+  const int k = -e;  // x = m / 2^k
+  if (k >= 64) return {0, 0};  // m·10^6 < 2^44, so below half a millionth
+  const u128 integer = m >> k;
+  const std::uint64_t remainder = m & ((std::uint64_t{1} << k) - 1);
+  // remainder < 2^24 and 10^6 < 2^20: the product fits in 64 bits; the
+  // quotient by 2^k below needs 128 for k near 64.
+  const u128 scaled = static_cast<u128>(remainder) * kMicro;
+  std::uint64_t micros = static_cast<std::uint64_t>(scaled >> k);
+  const u128 rest = scaled & ((u128{1} << k) - 1);
+  const u128 half = u128{1} << (k - 1);
+  if (rest > half || (rest == half && (micros & 1) != 0)) ++micros;
+  if (micros == kMicro) return {integer + 1, 0};
+  return {integer, micros};
+}
+
+std::size_t write_decimal(u128 value, char* out) {
+  char reversed[40];
+  std::size_t n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  } while (value != 0);
+  for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  return n;
+}
+
+}  // namespace
+
+std::size_t format_displayed(float x, NegativeZero rule, char (&out)[kDisplayCapacity]) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t magnitude = bits & 0x7fffffffu;
+  if (magnitude == 0x7f800000u) return copy_text(negative ? "-INF" : "+INF", out);
+  if (magnitude > 0x7f800000u) return copy_text(negative ? "-NAN" : "+NAN", out);
+
+  const FixedParts parts = split_fixed(magnitude);
+  const bool shows_zero = parts.integer == 0 && parts.micros == 0;
+  std::size_t n = 0;
+  if (negative && !(shows_zero && rule == NegativeZero::drop_sign)) out[n++] = '-';
+  n += write_decimal(parts.integer, out + n);
+  out[n++] = '.';
+  std::uint64_t micros = parts.micros;
+  for (int i = 5; i >= 0; --i) {
+    out[n + static_cast<std::size_t>(i)] = static_cast<char>('0' + micros % 10);
+    micros /= 10;
+  }
+  return n + 6;
+}
+
+}  // namespace number_io

@@ -1,0 +1,24 @@
+// Writing a displayed value with the "%f" conversion: a minus sign for
+// negative values, the integer digits, a point and six decimals rounded to
+// nearest (ties to even), never an exponent; "+INF", "-INF", "+NAN", "-NAN"
+// for values that are not finite.
+#pragma once
+
+#include <cstddef>
+
+namespace number_io {
+
+enum class NegativeZero {
+  keep_sign,  // -0.000000, as the DOS runtime writes it
+  drop_sign,  // 0.000000, as the Windows runtime writes it
+};
+
+// Enough for the largest float: 39 integer digits, sign, point, six decimals.
+inline constexpr std::size_t kDisplayCapacity = 48;
+
+// Writes the text of x (widened from float, so exact) into out, without a
+// terminating NUL, and returns its length. Uses integer arithmetic only, so
+// it raises no floating-point exception whatever x is.
+std::size_t format_displayed(float x, NegativeZero rule, char (&out)[kDisplayCapacity]);
+
+}  // namespace number_io

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <cwchar>
 
-#include "platform/dos/cp437.hpp"
-#include "platform/dos/text_stream.hpp"
+#include "platform/text/code_pages.hpp"
+#include "platform/text/text_stream.hpp"
 
 namespace dos {
 namespace {
+
+using text::TerminalCharset;
+using text::write_all;
 
 // Bytes of one key's sequence arrive together; a lone Esc is followed by
 // nothing within this time.
@@ -61,7 +64,7 @@ int decode_multibyte_key(int first, const TerminalCharset& charset) {
         c = static_cast<unsigned char>(bytes[0]) & (0x7F >> length);
         for (std::size_t i = 1; i < count; ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
         if (length == 1) return 0;
-        const int code = cp437_byte_for(c);
+        const int code = text::cp437_byte_for(c);
         return code < 0 ? 0 : code;
       }
     } else {
@@ -70,7 +73,7 @@ int decode_multibyte_key(int first, const TerminalCharset& charset) {
       const std::size_t n = std::mbrtowc(&wide, bytes, count, &state);
       if (n == static_cast<std::size_t>(-1)) return 0;
       if (n != static_cast<std::size_t>(-2)) {
-        const int code = cp437_byte_for(static_cast<char32_t>(wide));
+        const int code = text::cp437_byte_for(static_cast<char32_t>(wide));
         return code < 0 ? 0 : code;
       }
     }
@@ -114,7 +117,7 @@ void echo_key(int code, const TerminalCharset& charset) {
     write_all(fd, "\r", 1);
   } else {
     char glyph[TerminalCharset::kMaxBytes];
-    const std::size_t n = charset.encode(cp437_glyph(static_cast<unsigned char>(code)), glyph);
+    const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
     write_all(fd, glyph, n);
     write_all(fd, "\r\n", 2);
   }

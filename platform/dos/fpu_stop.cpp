@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "platform/dos/terminal.hpp"
-#include "platform/dos/text_stream.hpp"
+#include "platform/dos/standard_streams.hpp"
 
 namespace dos {
 namespace {
+
+using text::write_all;
 
 constexpr int kStopStatus = 3;
 

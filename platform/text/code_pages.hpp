@@ -1,16 +1,25 @@
-// Code page 437, the character set of the DOS text screen, and its showing
-// on a terminal that speaks the locale's character set (UTF-8 in practice).
+// The single-byte character sets of the two programs, code page 437 (DOS)
+// and Windows ANSI (code page 1252), and their showing on a terminal that
+// speaks the locale's character set (UTF-8 in practice).
 #pragma once
 
 #include <cstddef>
 
-namespace dos {
+namespace text {
+
+// The character a byte stands for in a code page.
+using GlyphTable = char32_t (*)(unsigned char byte);
 
 // The glyph the DOS text screen shows for a byte, control codes included.
 char32_t cp437_glyph(unsigned char byte);
 
-// The code page 437 byte showing this character, or -1 where there is none.
+// The Windows ANSI character of a byte; U+FFFD for the five unassigned
+// bytes, and the control codes as they are.
+char32_t cp1252_glyph(unsigned char byte);
+
+// The byte showing this character, or -1 where the code page has none.
 int cp437_byte_for(char32_t glyph);
+int cp1252_byte_for(char32_t glyph);
 
 // How characters are encoded for the terminal, read from LC_CTYPE once.
 // The C and POSIX locales name plain ASCII; the terminals they run in
@@ -29,4 +38,4 @@ class TerminalCharset {
 
 std::size_t encode_utf8(char32_t c, char (&out)[TerminalCharset::kMaxBytes]);
 
-}  // namespace dos
+}  // namespace text

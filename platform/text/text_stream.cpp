@@ -1,4 +1,4 @@
-#include "platform/dos/text_stream.hpp"
+#include "platform/text/text_stream.hpp"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/number_io/entry.hpp"
 
-namespace dos {
+namespace text {
 
 void write_all(int fd, const char* data, std::size_t size) noexcept {
   while (size > 0) {
@@ -18,10 +18,11 @@ void write_all(int fd, const char* data, std::size_t size) noexcept {
   }
 }
 
-TextOutput::TextOutput(int fd, Buffering buffering)
+TextOutput::TextOutput(int fd, Buffering buffering, GlyphTable code_page)
     : fd_(fd),
       terminal_(::isatty(fd) == 1),
-      buffered_(buffering == Buffering::blocks_unless_terminal && !terminal_) {}
+      buffered_(buffering == Buffering::blocks_unless_terminal && !terminal_),
+      code_page_(code_page) {}
 
 TextOutput::~TextOutput() { flush(); }
 
@@ -64,7 +65,7 @@ void TextOutput::write_to_terminal(std::string_view text) {
       frame[used++] = c;
     } else {
       char glyph[TerminalCharset::kMaxBytes];
-      const std::size_t n = charset_.encode(cp437_glyph(byte), glyph);
+      const std::size_t n = charset_.encode(code_page_(byte), glyph);
       for (std::size_t i = 0; i < n; ++i) frame[used++] = glyph[i];
     }
   }
@@ -107,19 +108,4 @@ void TextInput::unget(int c) {
   if (c != number_io::kEnd) pushed_back_ = c;
 }
 
-TextOutput& standard_output() {
-  static TextOutput out(STDOUT_FILENO, TextOutput::Buffering::blocks_unless_terminal);
-  return out;
-}
-
-TextOutput& standard_error() {
-  static TextOutput err(STDERR_FILENO, TextOutput::Buffering::unbuffered);
-  return err;
-}
-
-TextInput& standard_input() {
-  static TextInput in(STDIN_FILENO);
-  return in;
-}
-
-}  // namespace dos
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "platform/dos/cp437.hpp"
+#include "platform/text/code_pages.hpp"
 
 #include <langinfo.h>
 
@@ -7,10 +7,10 @@
 #include <cstring>
 #include <cwchar>
 
-namespace dos {
+namespace text {
 namespace {
 
-constexpr std::array<char16_t, 256> kGlyphs = {
+constexpr std::array<char16_t, 256> kCp437 = {
     u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
@@ -39,6 +39,14 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
 };
 
+// Windows ANSI from 0x80 to 0x9F; from 0xA0 on it is Latin-1.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    u'\u20AC', u'\uFFFD', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\uFFFD', u'\u017D', u'\uFFFD',
+    u'\uFFFD', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178',
+};
+
 bool codeset_is(const char* codeset, const char* name) { return std::strcmp(codeset, name) == 0; }
 
 bool locale_wants_utf8() {
@@ -49,14 +57,27 @@ bool locale_wants_utf8() {
 
 }  // namespace
 
-char32_t cp437_glyph(unsigned char byte) { return kGlyphs[byte]; }
+char32_t cp437_glyph(unsigned char byte) { return kCp437[byte]; }
 
-int cp437_byte_for(char32_t glyph) {
+char32_t cp1252_glyph(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80u];
+  return byte;
+}
+
+namespace {
+
+int byte_for(GlyphTable table, char32_t glyph) {
+  if (glyph == U'\uFFFD') return -1;
   for (int b = 1; b < 256; ++b) {
-    if (kGlyphs[static_cast<std::size_t>(b)] == glyph) return b;
+    if (table(static_cast<unsigned char>(b)) == glyph) return b;
   }
   return glyph == U'\0' ? 0 : -1;
 }
+
+}  // namespace
+
+int cp437_byte_for(char32_t glyph) { return byte_for(cp437_glyph, glyph); }
+int cp1252_byte_for(char32_t glyph) { return byte_for(cp1252_glyph, glyph); }
 
 std::size_t encode_utf8(char32_t c, char (&out)[TerminalCharset::kMaxBytes]) {
   auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
@@ -96,4 +117,4 @@ std::size_t TerminalCharset::encode(char32_t c, char (&out)[kMaxBytes]) const {
   return n;
 }
 
-}  // namespace dos
+}  // namespace text

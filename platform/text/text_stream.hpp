@@ -1,15 +1,15 @@
-// The standard streams as DOS text streams: "\n" goes out as CR LF, CR is
-// dropped coming in, and byte 26 (Ctrl+Z) ends the input for good.
+// Text streams as the DOS and Windows C runtimes had them: "\n" goes out as
+// CR LF, CR is dropped coming in, and byte 26 (Ctrl+Z) ends the input for good.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-#include "platform/dos/cp437.hpp"
+#include "platform/text/code_pages.hpp"
 
-namespace dos {
+namespace text {
 
-// An output stream of code page 437 text. On a terminal it is unbuffered
+// An output stream of single-byte text in one code page. On a terminal it is unbuffered
 // and each byte reaches the terminal as its glyph; elsewhere the bytes go
 // out as they are, in blocks of kBlock bytes when it is buffered.
 class TextOutput {
@@ -17,7 +17,7 @@ class TextOutput {
   static constexpr std::size_t kBlock = 512;
   enum class Buffering { unbuffered, blocks_unless_terminal };
 
-  TextOutput(int fd, Buffering buffering);
+  TextOutput(int fd, Buffering buffering, GlyphTable code_page);
   ~TextOutput();
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
@@ -35,6 +35,7 @@ class TextOutput {
   int fd_;
   bool terminal_;
   bool buffered_;
+  GlyphTable code_page_;
   TerminalCharset charset_;
   char block_[kBlock];
   std::size_t used_ = 0;
@@ -66,13 +67,7 @@ class TextInput {
   bool end_after_buffer_ = false;
 };
 
-// The process's standard streams, made on first use; standard output is
-// written out when the program ends normally.
-TextOutput& standard_output();
-TextOutput& standard_error();
-TextInput& standard_input();
-
 // Writes bytes to a descriptor, retrying after signals. Safe in a signal handler.
 void write_all(int fd, const char* data, std::size_t size) noexcept;
 
-}  // namespace dos
+}  // namespace text

@@ -1,0 +1,30 @@
+// The program file's path as the window title shows it, and its file name
+// as message boxes are captioned with it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace win {
+
+class ProgramFile {
+ public:
+  static constexpr std::size_t kMaxTitle = 79;
+
+  // Reads the path of the running program file.
+  ProgramFile();
+  // For a given path; used by the above and by tests.
+  explicit ProgramFile(std::string_view path);
+
+  // At most kMaxTitle bytes, cut only between characters, with every
+  // control character replaced so that it can go to a terminal as it is.
+  std::string_view title() const { return {title_, title_length_}; }
+  // The part of the title after its last slash.
+  std::string_view name() const;
+
+ private:
+  char title_[kMaxTitle + 1]{};
+  std::size_t title_length_ = 0;
+};
+
+}  // namespace win

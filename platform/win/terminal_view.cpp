@@ -1,0 +1,503 @@
+#include "platform/win/terminal_view.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <curses.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/text/code_pages.hpp"
+
+namespace win {
+namespace {
+
+// The key that closes the window, besides Alt+F4 and the close box; line
+// input has no use for it. Shown in the title bar.
+constexpr wint_t kCloseKey = 17;  // Ctrl+Q
+constexpr char kCloseHint[] = "Ctrl+Q close [X]";
+constexpr int kCloseBoxWidth = 3;  // "[X]" at the right end of the title bar
+
+constexpr wint_t kCtrlC = 3;
+constexpr wint_t kCtrlZ = 26;
+constexpr wint_t kEscape = 27;
+
+enum ColorPair : short { kActiveTitle = 1, kBox = 2, kStopIcon = 3 };
+
+// Signals only raise flags and wake the wait; the waits act on them.
+volatile sig_atomic_t g_break_requested = 0;
+volatile sig_atomic_t g_close_requested = 0;
+int g_wake_pipe[2] = {-1, -1};
+
+void on_signal(int signal_number) {
+  const int saved_errno = errno;
+  if (signal_number == SIGINT) {
+    g_break_requested = 1;
+  } else {
+    g_close_requested = 1;
+  }
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+void install_signal_handlers() {
+  if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
+}
+
+void drain_wake_pipe() {
+  char bytes[64];
+  while (::read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+struct Event {
+  enum Kind {
+    character,
+    backspace,
+    enter,
+    end_of_input,
+    break_key,
+    close,
+    escape,
+    resize,
+    scroll,
+    click,
+    ignored
+  } kind;
+  unsigned char byte = 0;  // character: its Windows ANSI code
+  int key = 0;             // scroll: the ncurses key
+  int y = 0, x = 0;        // click: the screen cell
+};
+
+Event mouse_event() {
+  MEVENT m{};
+  if (getmouse(&m) != OK) return {Event::ignored};
+  if ((m.bstate & BUTTON4_PRESSED) != 0) return {Event::scroll, 0, KEY_UP};
+  if ((m.bstate & BUTTON5_PRESSED) != 0) return {Event::scroll, 0, KEY_DOWN};
+  if ((m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) return {Event::click, 0, 0, m.y, m.x};
+  return {Event::ignored};
+}
+
+Event function_key_event(wint_t key, bool after_escape) {
+  switch (key) {
+    case KEY_BACKSPACE: return {Event::backspace};
+    case KEY_ENTER: return {Event::enter};
+    case KEY_RESIZE: return {Event::resize};
+    case KEY_MOUSE: return mouse_event();
+    case KEY_UP: case KEY_DOWN: case KEY_LEFT: case KEY_RIGHT:
+    case KEY_PPAGE: case KEY_NPAGE: case KEY_HOME: case KEY_END:
+      return {Event::scroll, 0, static_cast<int>(key)};
+    default: break;
+  }
+  // Alt+F4: xterm's own code for it, or Esc before F4 where Alt sends Esc.
+  if (key == static_cast<wint_t>(KEY_F(52)) || (after_escape && key == static_cast<wint_t>(KEY_F(4)))) {
+    return {Event::close};
+  }
+  return {Event::ignored};
+}
+
+Event character_event(wint_t c) {
+  switch (c) {
+    case kCtrlC: return {Event::break_key};
+    case kCloseKey: return {Event::close};
+    case kCtrlZ: return {Event::end_of_input};
+    case kEscape: return {Event::escape};
+    case 8: case 127: return {Event::backspace};
+    case '\r': case '\n': return {Event::enter};
+    default: break;
+  }
+  if (c < 0x20) return {Event::ignored};
+  const int byte = text::cp1252_byte_for(static_cast<char32_t>(c));
+  if (byte < 0x20) return {Event::ignored};  // no Windows ANSI code for it
+  return {Event::character, static_cast<unsigned char>(byte)};
+}
+
+// Waits for the next event on the keyboard of `from`, a signal or the
+// terminal going away.
+Event wait_event(WINDOW* from) {
+  static bool after_escape = false;
+  for (;;) {
+    if (g_close_requested) return {Event::close};
+    if (g_break_requested) {
+      g_break_requested = 0;
+      return {Event::break_key};
+    }
+    wint_t c = 0;
+    const int status = wget_wch(from, &c);
+    if (status != ERR) {
+      const Event e = status == KEY_CODE_YES ? function_key_event(c, after_escape) : character_event(c);
+      after_escape = e.kind == Event::escape;
+      return e;
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) continue;  // a signal: its flag is looked at above
+    if (fds[1].revents != 0) drain_wake_pipe();
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return {Event::close};
+  }
+}
+
+bool terminal_takes_titles() {
+  const char* tsl = tigetstr(const_cast<char*>("tsl"));
+  if (tsl != nullptr && tsl != reinterpret_cast<char*>(-1)) return true;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return false;
+  for (const char* prefix : {"xterm", "rxvt", "screen", "tmux", "alacritty", "foot", "kitty", "konsole", "gnome",
+                             "vte", "wezterm", "st-", "contour"}) {
+    if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
+  }
+  return false;
+}
+
+void write_to_terminal(std::string_view bytes) {
+  std::fflush(stdout);
+  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+cchar_t glyph_cell(unsigned char byte, attr_t attributes, short pair) {
+  char32_t glyph = byte < 0x20 ? U' ' : text::cp1252_glyph(byte);
+  if (glyph == U'\uFFFD') glyph = U'?';
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cell{};
+  setcchar(&cell, text, attributes, pair, nullptr);
+  return cell;
+}
+
+// Draws UTF-8 text at the cursor of `into`, at most `width` characters.
+void add_utf8(WINDOW* into, std::string_view text, int width) {
+  wchar_t wide[TextWindow::kTitleCapacity + 1];
+  std::mbstate_t state{};
+  int count = 0;
+  for (std::size_t i = 0; i < text.size() && count < width;) {
+    wchar_t w = 0;
+    const std::size_t n = std::mbrtowc(&w, text.data() + i, text.size() - i, &state);
+    if (n == 0 || n > text.size() - i) break;
+    wide[count++] = w;
+    i += n;
+  }
+  waddnwstr(into, wide, count);
+}
+
+int utf8_length(std::string_view text) {
+  int count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// Drops whole characters from the front until at most `width` are left.
+std::string_view last_characters(std::string_view text, int width) {
+  int excess = utf8_length(text) - width;
+  std::size_t i = 0;
+  while (excess > 0 && i < text.size()) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    --excess;
+  }
+  return text.substr(i);
+}
+
+}  // namespace
+
+TerminalView::~TerminalView() { close(); }
+
+bool TerminalView::open() {
+  if (open_) return true;
+  install_signal_handlers();  // before ncurses, which then leaves these signals alone
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
+  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  open_ = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  mouseinterval(0);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();
+    init_pair(kActiveTitle, COLOR_WHITE, COLOR_BLUE);
+    init_pair(kBox, COLOR_BLACK, COLOR_WHITE);
+    init_pair(kStopIcon, COLOR_WHITE, COLOR_RED);
+  }
+  sets_terminal_title_ = terminal_takes_titles();
+  if (sets_terminal_title_) write_to_terminal("\033[22;0t");  // keep the terminal's own title
+  return true;
+}
+
+void TerminalView::close() {
+  if (!open_) return;
+  open_ = false;
+  curs_set(1);
+  endwin();
+  if (sets_terminal_title_) write_to_terminal("\033[23;0t");
+}
+
+int TerminalView::visible_rows() const { return std::clamp(LINES - 1, 1, TextWindow::kRows); }
+int TerminalView::visible_columns() const { return std::clamp(COLS, 1, TextWindow::kColumns); }
+
+void TerminalView::follow_cursor(const TextWindow& window) {
+  const int rows = visible_rows();
+  const int columns = visible_columns();
+  top_ = std::clamp(top_, window.cursor_row() - rows + 1, window.cursor_row());
+  left_ = std::clamp(left_, window.cursor_column() - columns + 1, window.cursor_column());
+  top_ = std::clamp(top_, 0, TextWindow::kRows - rows);
+  left_ = std::clamp(left_, 0, TextWindow::kColumns - columns);
+}
+
+bool TerminalView::scroll_view(int key) {
+  const int rows = visible_rows();
+  switch (key) {
+    case KEY_UP: --top_; break;
+    case KEY_DOWN: ++top_; break;
+    case KEY_PPAGE: top_ -= rows; break;
+    case KEY_NPAGE: top_ += rows; break;
+    case KEY_HOME: top_ = 0; left_ = 0; break;
+    case KEY_END: top_ = TextWindow::kRows; break;
+    case KEY_LEFT: left_ -= 8; break;
+    case KEY_RIGHT: left_ += 8; break;
+    default: return false;
+  }
+  clamp_view();
+  return true;
+}
+
+void TerminalView::clamp_view() {
+  top_ = std::clamp(top_, 0, TextWindow::kRows - visible_rows());
+  left_ = std::clamp(left_, 0, TextWindow::kColumns - visible_columns());
+}
+
+void TerminalView::set_terminal_title(std::string_view title) {
+  if (!sets_terminal_title_ || title == std::string_view(shown_title_)) return;
+  const std::size_t n = std::min(title.size(), sizeof shown_title_ - 1);
+  std::memcpy(shown_title_, title.data(), n);
+  shown_title_[n] = '\0';
+  char command[sizeof shown_title_ + 8];
+  const int length = std::snprintf(command, sizeof command, "\033]2;%s\007", shown_title_);
+  write_to_terminal(std::string_view(command, static_cast<std::size_t>(length)));
+}
+
+void TerminalView::draw_title_bar(const TextWindow& window) {
+  const int width = visible_columns();
+  const attr_t look = window.active() ? (A_BOLD | (has_colors() ? COLOR_PAIR(kActiveTitle) : A_REVERSE)) : A_REVERSE;
+  wattrset(stdscr, look);
+  mvwhline(stdscr, 0, 0, ' ', width);
+  const int hint = static_cast<int>(sizeof kCloseHint - 1);
+  const bool hint_fits = width >= hint + 12;
+  const int title_room = width - 2 - (hint_fits ? hint + 1 : kCloseBoxWidth + 1);
+  if (title_room > 0) {
+    wmove(stdscr, 0, 1);
+    const std::string_view shown = last_characters(window.title(), title_room);
+    if (shown.size() < window.title().size() && title_room > 1) {
+      waddwstr(stdscr, L"\u2026");
+      add_utf8(stdscr, last_characters(window.title(), title_room - 1), title_room - 1);
+    } else {
+      add_utf8(stdscr, shown, title_room);
+    }
+  }
+  if (hint_fits) {
+    mvwaddstr(stdscr, 0, width - hint, kCloseHint);
+  } else if (width >= kCloseBoxWidth) {
+    mvwaddstr(stdscr, 0, width - kCloseBoxWidth, "[X]");
+  }
+  wattrset(stdscr, A_NORMAL);
+  set_terminal_title(window.title());
+}
+
+void TerminalView::draw(const TextWindow& window, bool caret) {
+  werase(stdscr);
+  draw_title_bar(window);
+  const int rows = visible_rows();
+  const int columns = visible_columns();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const cchar_t cell = glyph_cell(window.cell(top_ + r, left_ + c), A_NORMAL, 0);
+      mvwadd_wch(stdscr, 1 + r, c, &cell);
+    }
+  }
+  const int y = window.cursor_row() - top_;
+  const int x = window.cursor_column() - left_;
+  const bool caret_in_view = caret && y >= 0 && y < rows && x >= 0 && x < columns;
+  curs_set(caret_in_view ? 1 : 0);
+  if (caret_in_view) wmove(stdscr, 1 + y, x);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalView::show(const TextWindow& window) {
+  if (!open_) return;
+  follow_cursor(window);
+  draw(window, false);
+}
+
+namespace {
+
+bool is_close_box_click(const Event& e, int width) { return e.y == 0 && e.x >= width - kCloseBoxWidth && e.x < width; }
+
+}  // namespace
+
+TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
+  follow_cursor(window);
+  draw(window, true);
+  for (;;) {
+    const Event e = wait_event(stdscr);
+    switch (e.kind) {
+      case Event::character: window.type(e.byte); break;
+      case Event::backspace: window.backspace(); break;
+      case Event::enter: window.enter(); break;
+      case Event::end_of_input: window.end_input(); break;
+      case Event::break_key: return Outcome::break_key;
+      case Event::close: return Outcome::closed;
+      case Event::click:
+        if (is_close_box_click(e, visible_columns())) return Outcome::closed;
+        continue;
+      case Event::scroll:
+        scroll_view(e.key);
+        draw(window, true);
+        continue;
+      case Event::resize: break;
+      case Event::escape:
+      case Event::ignored: continue;
+    }
+    follow_cursor(window);
+    if (!window.needs_line()) {
+      draw(window, false);
+      return Outcome::line_ready;
+    }
+    draw(window, true);
+  }
+}
+
+void TerminalView::wait_until_closed(const TextWindow& window) {
+  if (!open_) return;
+  follow_cursor(window);
+  draw(window, false);
+  for (;;) {
+    const Event e = wait_event(stdscr);
+    if (e.kind == Event::close) return;
+    if (e.kind == Event::click && is_close_box_click(e, visible_columns())) return;
+    if (e.kind == Event::scroll && scroll_view(e.key)) draw(window, false);
+    if (e.kind == Event::resize) {
+      clamp_view();
+      draw(window, false);
+    }
+  }
+}
+
+namespace {
+
+constexpr int kMaxBoxLines = 8;
+
+struct BoxLayout {
+  std::string_view lines[kMaxBoxLines];
+  int line_count = 0;
+  int height = 0, width = 0, top = 0, left = 0;
+  int ok_row = 0, ok_left = 0;
+};
+
+constexpr char kOkButton[] = "[  OK  ]";
+constexpr int kOkWidth = static_cast<int>(sizeof kOkButton - 1);
+constexpr int kTextLeft = 9;  // after the stop icon
+
+BoxLayout lay_out_box(std::string_view caption, std::string_view text) {
+  BoxLayout b;
+  while (!text.empty() && b.line_count < kMaxBoxLines) {
+    const std::size_t end = text.find('\n');
+    b.lines[b.line_count++] = text.substr(0, end);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  int widest = 0;
+  for (int i = 0; i < b.line_count; ++i) widest = std::max(widest, static_cast<int>(b.lines[i].size()));
+  b.width = std::max({kTextLeft + widest + 3, utf8_length(caption) + 8, kOkWidth + 8});
+  b.width = std::min(b.width, std::max(COLS, 1));
+  b.height = std::min(std::max(b.line_count, 1) + 6, std::max(LINES, 1));
+  b.top = std::max((LINES - b.height) / 2, 0);
+  b.left = std::max((COLS - b.width) / 2, 0);
+  b.ok_row = b.height - 2;
+  b.ok_left = std::max((b.width - kOkWidth) / 2, 0);
+  return b;
+}
+
+void draw_box(WINDOW* box, const BoxLayout& b, std::string_view caption) {
+  const attr_t look = has_colors() ? COLOR_PAIR(kBox) : A_REVERSE;
+  wbkgdset(box, ' ' | look);
+  werase(box);
+  wattrset(box, look);
+  box_set(box, nullptr, nullptr);
+  const int caption_width = utf8_length(caption) + 2;
+  wmove(box, 0, std::max((b.width - caption_width) / 2, 1));
+  waddch(box, ' ');
+  add_utf8(box, caption, b.width - 4);
+  waddch(box, ' ');
+  wattrset(box, has_colors() ? COLOR_PAIR(kStopIcon) | A_BOLD : A_BOLD);
+  mvwaddstr(box, 2, 2, " \u2716 ");  // the stop icon: a white cross on red
+  mvwaddstr(box, 3, 2, "STOP ");
+  wattrset(box, look);
+  for (int i = 0; i < b.line_count; ++i) {
+    wmove(box, 2 + i, kTextLeft);
+    for (const char c : b.lines[i]) {
+      const cchar_t cell = glyph_cell(static_cast<unsigned char>(c), look, has_colors() ? kBox : 0);
+      wadd_wch(box, &cell);
+    }
+  }
+  wattrset(box, A_REVERSE | A_BOLD);
+  mvwaddstr(box, b.ok_row, b.ok_left, kOkButton);
+  wattrset(box, look);
+}
+
+bool is_ok_click(const Event& e, const BoxLayout& b) {
+  return e.y == b.top + b.ok_row && e.x >= b.left + b.ok_left && e.x < b.left + b.ok_left + kOkWidth;
+}
+
+}  // namespace
+
+bool TerminalView::message_box(const TextWindow& window, std::string_view caption, std::string_view text) {
+  if (!open_) return true;
+  draw(window, false);
+  BoxLayout layout = lay_out_box(caption, text);
+  WINDOW* box = newwin(layout.height, layout.width, layout.top, layout.left);
+  if (box == nullptr) return true;
+  keypad(box, TRUE);
+  nodelay(box, TRUE);
+  bool still_open = true;
+  for (bool confirmed = false; !confirmed;) {
+    draw_box(box, layout, caption);
+    curs_set(0);
+    wnoutrefresh(box);
+    doupdate();
+    const Event e = wait_event(box);
+    switch (e.kind) {
+      case Event::enter:
+      case Event::escape: confirmed = true; break;
+      case Event::character: confirmed = e.byte == ' '; break;
+      case Event::click: confirmed = is_ok_click(e, layout); break;
+      case Event::close: still_open = false; confirmed = true; break;
+      case Event::resize:
+        follow_cursor(window);
+        draw(window, false);
+        layout = lay_out_box(caption, text);
+        wresize(box, layout.height, layout.width);
+        mvwin(box, layout.top, layout.left);
+        break;
+      default: break;  // the box is modal: nothing else reaches the window
+    }
+  }
+  delwin(box);
+  touchwin(stdscr);
+  draw(window, false);
+  return still_open;
+}
+
+}  // namespace win

@@ -1,0 +1,56 @@
+// The text window drawn in a terminal with ncurses: a title bar with a close
+// box, the 80x25 text area under it (scrolled when the terminal is smaller),
+// the caret while a read waits, and modal message boxes over it.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win/text_window.hpp"
+
+namespace win {
+
+class TerminalView {
+ public:
+  // What ended a wait for keys.
+  enum class Outcome { line_ready, break_key, closed };
+
+  TerminalView() = default;
+  ~TerminalView();
+  TerminalView(const TerminalView&) = delete;
+  TerminalView& operator=(const TerminalView&) = delete;
+
+  // Takes over the terminal on standard input and output (alternate
+  // screen, keys one at a time, mouse). False if the terminal cannot be
+  // driven; then nothing was changed.
+  bool open();
+  // Gives the terminal back as it was found. Safe to call more than once.
+  void close();
+
+  // Draws the window, its view scrolled so that the cursor is visible.
+  void show(const TextWindow& window);
+  // Line input until the window has a line for the program to read.
+  Outcome read_line(TextWindow& window);
+  // The inactive window: scrolling only, until it is closed.
+  void wait_until_closed(const TextWindow& window);
+  // A modal box over the window; the window is drawn again once confirmed.
+  // Returns false if the window was closed (the terminal went away) meanwhile.
+  bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
+
+ private:
+  void draw(const TextWindow& window, bool caret);
+  void draw_title_bar(const TextWindow& window);
+  void set_terminal_title(std::string_view title);
+  void follow_cursor(const TextWindow& window);
+  bool scroll_view(int key);
+  void clamp_view();
+  int visible_rows() const;
+  int visible_columns() const;
+
+  bool open_ = false;
+  bool sets_terminal_title_ = false;
+  int top_ = 0;   // first window row in view
+  int left_ = 0;  // first window column in view
+  char shown_title_[TextWindow::kTitleCapacity + 1]{};
+};
+
+}  // namespace win

@@ -1,0 +1,75 @@
+#include "platform/win/window_console.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/win/fp_support.hpp"
+
+namespace win {
+
+WindowConsole::WindowConsole(const ProgramFile& file) : window_(file.title()) {}
+
+void WindowConsole::write(std::string_view text) {
+  with_exceptions_held([&] {
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      window_.write(text.substr(start, end - start));
+      if (end == std::string_view::npos) break;
+      window_.write("\r\n");
+      start = end + 1;
+    }
+    view_.show(window_);
+  });
+}
+
+int WindowConsole::get() {
+  TerminalView::Outcome outcome = TerminalView::Outcome::line_ready;
+  with_exceptions_held([&] {
+    while (window_.needs_line() && outcome == TerminalView::Outcome::line_ready) {
+      outcome = view_.read_line(window_);
+    }
+  });
+  if (outcome == TerminalView::Outcome::closed) end_program(kBreakStatus);
+  if (outcome == TerminalView::Outcome::break_key) {
+    with_exceptions_held([&] {
+      window_.end_step();
+      view_.wait_until_closed(window_);
+    });
+    end_program(kBreakStatus);
+  }
+  return window_.get();
+}
+
+void WindowConsole::message_box(std::string_view caption, std::string_view text) {
+  bool still_open = true;
+  with_exceptions_held([&] { still_open = view_.message_box(window_, caption, text); });
+  if (!still_open) end_program(kBreakStatus);
+}
+
+int WindowConsole::end_and_wait() {
+  with_exceptions_held([&] {
+    window_.end_step();
+    view_.wait_until_closed(window_);
+    view_.close();
+  });
+  return 0;
+}
+
+void WindowConsole::end_program(int status) {
+  view_.close();
+  std::exit(status);
+}
+
+PlainConsole::PlainConsole()
+    : out_(STDOUT_FILENO, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
+      err_(STDERR_FILENO, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
+      in_(STDIN_FILENO) {}
+
+void PlainConsole::message_box(std::string_view caption, std::string_view text) {
+  err_.write(caption);
+  err_.write(": ");
+  err_.write(text);
+}
+
+}  // namespace win

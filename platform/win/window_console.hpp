@@ -1,0 +1,55 @@
+// The Windows program's console as a text window in the terminal, and as
+// plain standard streams when there is no terminal to draw on.
+#pragma once
+
+#include "platform/text/text_stream.hpp"
+#include "platform/win/console.hpp"
+#include "platform/win/program_file.hpp"
+#include "platform/win/terminal_view.hpp"
+#include "platform/win/text_window.hpp"
+
+namespace win {
+
+// Exit status when a break key or closing the window ends a waiting read.
+inline constexpr int kBreakStatus = 255;
+
+class WindowConsole final : public Console {
+ public:
+  explicit WindowConsole(const ProgramFile& file);
+  // False when the terminal cannot show the window.
+  bool open() { return view_.open(); }
+
+  void write(std::string_view text) override;
+  int get() override;
+  void unget(int c) override { window_.unget(c); }
+  void message_box(std::string_view caption, std::string_view text) override;
+  int end_and_wait() override;
+  void vanish() override { view_.close(); }
+
+ private:
+  [[noreturn]] void end_program(int status);
+
+  TextWindow window_;
+  TerminalView view_;
+};
+
+// The same dialogue on the plain streams, for scripts: what the window
+// would show goes to standard output, message boxes to standard error as
+// "caption: text", and nothing waits at the end.
+class PlainConsole final : public Console {
+ public:
+  PlainConsole();
+  void write(std::string_view text) override { out_.write(text); }
+  int get() override { return in_.get(); }
+  void unget(int c) override { in_.unget(c); }
+  void message_box(std::string_view caption, std::string_view text) override;
+  int end_and_wait() override { return 0; }
+  void vanish() override {}
+
+ private:
+  text::TextOutput out_;
+  text::TextOutput err_;
+  text::TextInput in_;
+};
+
+}  // namespace win

@@ -8,7 +8,7 @@
 #include "platform/dos/final_key.hpp"
 #include "platform/dos/fpu_stop.hpp"
 #include "platform/dos/terminal.hpp"
-#include "platform/dos/text_stream.hpp"
+#include "platform/dos/standard_streams.hpp"
 #include "platform/number_io/display.hpp"
 #include "platform/number_io/entry.hpp"
 

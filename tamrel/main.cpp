@@ -1,24 +1,14 @@
 // tamrel: the mean molecular weight of a petroleum oil from its kinematic
 // viscosities at 100ºF and 210ºF, in a text window that stays on screen,
 // marked inactive, until it is closed.
-#include <langinfo.h>
-#include <unistd.h>
-
-#include <clocale>
-#include <cstring>
 #include <string_view>
 
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
 #include "platform/number_io/entry.hpp"
-#include "platform/win/fp_support.hpp"
-#include "platform/win/program_file.hpp"
-#include "platform/win/window_console.hpp"
+#include "platform/win/program.hpp"
 
 namespace {
-
-win::Console* g_console = nullptr;
-const win::ProgramFile* g_program_file = nullptr;
 
 // Text of the dialogue, Windows ANSI: 0xBA is º.
 constexpr std::string_view kBanner[] = {
@@ -33,6 +23,8 @@ constexpr std::string_view kPromptV1 =
     "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xBA" "F (37.78\xBA" "C):\n";
 constexpr std::string_view kPromptV2 =
     "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xBA" "F (98.89\xBA" "C):\n";
+
+win::Console* g_console = nullptr;
 
 void print(std::string_view text) { g_console->write(text); }
 
@@ -49,7 +41,8 @@ void print_result(std::string_view before, float value, std::string_view after) 
 
 void read_number(float& variable) { number_io::read_measured(*g_console, variable); }
 
-void dialogue() {
+void dialogue(win::Console& console) {
+  g_console = &console;
   float v1 = 0.0f, v2 = 0.0f, h11 = 0.0f, mm = 0.0f, ff = 0.0f, sss = 0.0f;
   double v11 = 0.0, v22 = 0.0, h1 = 0.0, h2 = 0.0, f = 0.0, ss = 0.0, m = 0.0;
 
@@ -79,41 +72,6 @@ void dialogue() {
   print_result(" The mean molecular weight of the petroleum oil is ", mm, " g/mol\n");
 }
 
-// The locale gives the terminal's character set only. The C locale names
-// plain ASCII, but the terminals it runs in speak UTF-8.
-void take_terminal_charset() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
-}
-
-int run(win::Console& console, const win::ProgramFile& file) {
-  g_console = &console;
-  g_program_file = &file;
-  const int stopped_by = win::run_with_fp_support(dialogue);
-  if (stopped_by != 0) {
-    char text[64] = "Floating Point: ";
-    std::strncat(text, win::fp_exception_name(stopped_by), sizeof text - std::strlen(text) - 1);
-    console.message_box(file.name(), text);
-    console.vanish();
-    return 3;
-  }
-  return console.end_and_wait();
-}
-
 }  // namespace
 
-// The model's logarithm reports come up as message boxes.
-void model::deliver_fault_report(const char* text) { g_console->message_box(g_program_file->name(), text); }
-
-int main() {
-  take_terminal_charset();
-  const win::ProgramFile file;
-  if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) {
-    win::WindowConsole window(file);
-    if (window.open()) return run(window, file);
-  }
-  win::PlainConsole plain;
-  return run(plain, file);
-}
+int main() { return win::run_program(dialogue); }

@@ -70,6 +70,7 @@ void PlainConsole::message_box(std::string_view caption, std::string_view text) 
   err_.write(caption);
   err_.write(": ");
   err_.write(text);
+  if (!text.ends_with('\n')) err_.write("\n");  // one line per box
 }
 
 }  // namespace win

@@ -1,0 +1,23 @@
+// A Windows text-window program whose main calls H with the double 0.4,
+// which no typed entry can give: the logarithm meets exactly zero ("SING")
+// and 870 times the substitute overflows when H rounds its result.
+#include <string_view>
+
+#include "model/model.hpp"
+#include "platform/number_io/display.hpp"
+#include "platform/win/program.hpp"
+
+namespace {
+
+void call_h(win::Console& console) {
+  console.write("H(0.4)\n");
+  const float h = static_cast<float>(model::H(0.4));
+  char number[number_io::kDisplayCapacity];
+  const std::size_t n = number_io::format_displayed(h, number_io::NegativeZero::drop_sign, number);
+  console.write(std::string_view(number, n));
+  console.write("\n");
+}
+
+}  // namespace
+
+int main() { return win::run_program(call_h); }

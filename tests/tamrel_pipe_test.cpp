@@ -1,0 +1,95 @@
+// tamrel on plain streams, as scripts run it: the exact bytes of what its
+// window shows (Windows ANSI, CR LF), the message boxes on standard error,
+// and the exit status.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/run_program.hpp"
+
+namespace {
+
+using test_support::RunResult;
+using test_support::run_program;
+
+std::string crlf(std::string_view text) {
+  std::string bytes;
+  for (const char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
+const std::string kBeforeResults = crlf(
+    "****************************************************************\n"
+    "*                                                              *\n"
+    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n"
+    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
+    "*                                                              *\n"
+    "****************************************************************\n\n\n"
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xBA" "F (37.78\xBA" "C):\n"
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xBA" "F (98.89\xBA" "C):\n"
+    "\n\n");
+
+// H100, VSF, S and the molecular weight, as displayed.
+using Results = std::array<const char*, 4>;
+
+std::string whole_dialogue(const Results& r) {
+  return kBeforeResults + crlf(std::string(" H100 = ") + r[0] + " \n VSF = " + r[1] + " \n S = " + r[2] +
+                               " \n\n The mean molecular weight of the petroleum oil is " + r[3] + " g/mol\n");
+}
+
+std::string boxes(int count, const char* kind) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::string("tamrel: log10: ") + kind + " error\r\n";
+  return text;
+}
+
+struct Case {
+  const char* entries;
+  Results results;
+  std::string err;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.entries << '"'; }
+
+class TamrelRun : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TamrelRun, WritesExactBytes) {
+  const RunResult r = run_program(TAMREL_PATH, GetParam().entries);
+  EXPECT_EQ(r.out, whole_dialogue(GetParam().results));
+  EXPECT_EQ(r.err, GetParam().err);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogue, TamrelRun,
+    ::testing::Values(
+        Case{"100\n10\n", {"416.386597", "252.944092", "0.625440", "477.951080"}, ""},
+        Case{"100 10\n", {"416.386597", "252.944092", "0.625440", "477.951080"}, ""},
+        Case{"\n\n100\n\n10\n", {"416.386597", "252.944092", "0.625440", "477.951080"}, ""},
+        Case{"500\n30\n", {"529.215210", "225.629684", "0.855195", "683.893982"}, ""},
+        Case{"30\n30\n", {"303.585541", "0.000000", "3.562100", "1475.128052"}, ""},
+        Case{"8\n30\n", {"128.403366", "-175.182159", "4.601989", "1047.030151"}, ""},
+        Case{"0.41\n0.405\n", {"-1903.009155", "260.957153", "0.567106", "-865.181091"}, ""},
+        Case{"0.4\n0.41\n", {"-7316.633789", "-5413.625000", "-11336.993164", "82268592.000000"}, ""},
+        Case{"0\n10\n", {"-NAN", "-NAN", "-NAN", "-NAN"}, boxes(1, "DOMAIN")},
+        Case{"100\n-1\n", {"416.386597", "-NAN", "-NAN", "-NAN"}, boxes(2, "DOMAIN")},
+        Case{"1e39\n10\n", {"268335.593750", "268172.156250", "1318433536.000000", "353861785092096.000000"},
+             boxes(1, "OVERFLOW")},
+        Case{"3,5\n10\n", {"-67.579422", "-NAN", "-NAN", "-NAN"}, boxes(1, "DOMAIN")},
+        Case{"abc\n100\n", {"-NAN", "-NAN", "-NAN", "-NAN"}, boxes(2, "DOMAIN")},
+        Case{"", {"-NAN", "-NAN", "-NAN", "-NAN"}, boxes(2, "DOMAIN")},
+        Case{"12\x1a" "10\n", {"190.138885", "-NAN", "-NAN", "-NAN"}, boxes(1, "DOMAIN")}));
+
+TEST(TamrelStop, DirectCallOfHWithPointFourStopsOnOverflow) {
+  const RunResult r = run_program(DIRECT_H_CALL_PATH, "");
+  EXPECT_EQ(r.out, "H(0.4)\r\n");
+  EXPECT_EQ(r.err, "direct_h_call: log10: SING error\r\ndirect_h_call: Floating Point: Overflow\r\n");
+  EXPECT_EQ(r.exit_status, 3);
+}
+
+}  // namespace

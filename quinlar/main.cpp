@@ -40,14 +40,8 @@ void print(std::string_view text) { dos::standard_output().write(text); }
 // One result line: the text before the value, the value by the "%f"
 // display rules of this runtime, the text after it.
 void print_result(std::string_view before, float value, std::string_view after) {
-  char number[number_io::kDisplayCapacity];
-  const std::size_t n = number_io::format_displayed(value, number_io::NegativeZero::keep_sign, number);
-  char line[160];
-  std::size_t used = 0;
-  for (const std::string_view part : {before, std::string_view(number, n), after}) {
-    for (const char c : part) line[used++] = c;
-  }
-  print(std::string_view(line, used));
+  char line[number_io::kLineCapacity];
+  print(std::string_view(line, number_io::format_result_line(before, value, number_io::NegativeZero::keep_sign, after, line)));
 }
 
 void prompt_and_read(std::string_view prompt, float& variable) {

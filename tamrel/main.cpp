@@ -29,14 +29,8 @@ win::Console* g_console = nullptr;
 void print(std::string_view text) { g_console->write(text); }
 
 void print_result(std::string_view before, float value, std::string_view after) {
-  char number[number_io::kDisplayCapacity];
-  const std::size_t n = number_io::format_displayed(value, number_io::NegativeZero::drop_sign, number);
-  char line[160];
-  std::size_t used = 0;
-  for (const std::string_view part : {before, std::string_view(number, n), after}) {
-    for (const char c : part) line[used++] = c;
-  }
-  print(std::string_view(line, used));
+  char line[number_io::kLineCapacity];
+  print(std::string_view(line, number_io::format_result_line(before, value, number_io::NegativeZero::drop_sign, after, line)));
 }
 
 void read_number(float& variable) { number_io::read_measured(*g_console, variable); }

@@ -1,5 +1,6 @@
 #include "platform/number_io/display.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,19 @@ std::size_t format_displayed(float x, NegativeZero rule, char (&out)[kDisplayCap
     micros /= 10;
   }
   return n + 6;
+}
+
+std::size_t format_result_line(std::string_view before, float value, NegativeZero rule, std::string_view after,
+                               char (&out)[kLineCapacity]) {
+  char number[kDisplayCapacity];
+  const std::size_t n = format_displayed(value, rule, number);
+  std::size_t used = 0;
+  for (const std::string_view part : {before, std::string_view(number, n), after}) {
+    const std::size_t take = std::min(part.size(), kLineCapacity - used);
+    std::memcpy(out + used, part.data(), take);
+    used += take;
+  }
+  return used;
 }
 
 }  // namespace number_io

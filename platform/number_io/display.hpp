@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace number_io {
 
@@ -20,5 +21,13 @@ inline constexpr std::size_t kDisplayCapacity = 48;
 // terminating NUL, and returns its length. Uses integer arithmetic only, so
 // it raises no floating-point exception whatever x is.
 std::size_t format_displayed(float x, NegativeZero rule, char (&out)[kDisplayCapacity]);
+
+// Room for the longest result line of either program.
+inline constexpr std::size_t kLineCapacity = 160;
+
+// A result line: the text before the value, the value as displayed, the
+// text after it. Returns the line's length; what does not fit is cut.
+std::size_t format_result_line(std::string_view before, float value, NegativeZero rule, std::string_view after,
+                               char (&out)[kLineCapacity]);
 
 }  // namespace number_io

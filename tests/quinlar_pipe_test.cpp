@@ -11,21 +11,13 @@
 namespace {
 
 using test_support::RunResult;
+using test_support::crlf;
 using test_support::run_program;
 
-// DOS text: every line break is CR LF.
-std::string dos(std::string_view text) {
-  std::string bytes;
-  for (const char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
-}
 
 // Banner, the four prompts and the separator, as code page 437 bytes.
 std::string dialogue_before_results() {
-  return dos(
+  return crlf(
       "****************************************************************\n"
       "*                                                              *\n"
       "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n"
@@ -44,7 +36,7 @@ using Results = std::array<const char*, 5>;
 
 std::string whole_dialogue(const Results& r) {
   return dialogue_before_results() +
-         dos(std::string(" H100 = ") + r[0] + " \n" + " VSF = " + r[1] + " \n" + " S = " + r[2] + " \n\n" +
+         crlf(std::string(" H100 = ") + r[0] + " \n" + " VSF = " + r[1] + " \n" + " S = " + r[2] + " \n\n" +
              " The mean molecular weight of the petroleum oil is " + r[3] + " g/mol\n" +
              " The error associated to the mean molecular weight of the petroleum oil is " + r[4] +
              " g/mol\n");

@@ -11,16 +11,9 @@
 namespace {
 
 using test_support::RunResult;
+using test_support::crlf;
 using test_support::run_program;
 
-std::string crlf(std::string_view text) {
-  std::string bytes;
-  for (const char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
-}
 
 const std::string kBeforeResults = crlf(
     "****************************************************************\n"

@@ -65,6 +65,15 @@ bool pump(int input_fd, std::string_view input, int out_fd, int err_fd, RunResul
 
 }  // namespace
 
+std::string crlf(std::string_view text) {
+  std::string bytes;
+  for (const char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
 RunResult run_program(const char* path, std::string_view input) {
   ::signal(SIGPIPE, SIG_IGN);  // the child may end before it reads everything
   Pipe in, out, err;

@@ -17,4 +17,7 @@ struct RunResult {
 // it, and collects standard output and standard error until it ends.
 RunResult run_program(const char* path, std::string_view input);
 
+// Text as the programs write it: every line break as CR LF.
+std::string crlf(std::string_view text);
+
 }  // namespace test_support

@@ -1,0 +1,433 @@
+#include "terminal/pty_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace pty_harness {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long one wait sleeps at most before it looks again at a condition
+// that no output announces (the program's state, the terminal's settings).
+constexpr std::chrono::milliseconds kRecheck{5};
+
+[[noreturn]] void throw_errno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+void set_descriptor_flag(int fd, int flag) {
+  const int flags = ::fcntl(fd, F_GETFD);
+  if (flags < 0 || ::fcntl(fd, F_SETFD, flags | flag) != 0) throw_errno("fcntl(F_SETFD)");
+}
+
+void set_status_flag(int fd, int flag) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | flag) != 0) throw_errno("fcntl(F_SETFL)");
+}
+
+// --- starting the program -------------------------------------------------
+
+// What the child tells the parent when it cannot become the program.
+struct StartFailure {
+  int step;
+  int error;
+};
+constexpr const char* kStartSteps[] = {"setsid", "ioctl(TIOCSCTTY)", "dup2", "execve"};
+
+[[noreturn]] void report_start_failure(int report_fd, int step) {
+  const StartFailure failure{step, errno};
+  [[maybe_unused]] const ssize_t n = ::write(report_fd, &failure, sizeof failure);
+  ::_exit(127);
+}
+
+// Whatever the test runner inherited (an ignored SIGINT from a background
+// job, a blocked signal) must not decide how the program reacts to signals.
+void reset_signal_handling() {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int s = 1; s < NSIG; ++s) {
+    if (s != SIGKILL && s != SIGSTOP) ::sigaction(s, &default_action, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Runs in the child between fork and exec: async-signal-safe calls only.
+[[noreturn]] void become_program(int slave, int stdout_fd, int report_fd, char* const argv[],
+                                 char* const envp[]) {
+  if (::setsid() < 0) report_start_failure(report_fd, 0);
+  if (::ioctl(slave, TIOCSCTTY, 0) != 0) report_start_failure(report_fd, 1);
+  if (::dup2(slave, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
+      ::dup2(slave, STDERR_FILENO) < 0) {
+    report_start_failure(report_fd, 2);
+  }
+  reset_signal_handling();
+  ::execve(argv[0], argv, envp);
+  report_start_failure(report_fd, 3);
+}
+
+// With SIGCHLD ignored (as whoever started the tests may have left it) the
+// kernel would reap the program itself, and how it ended would be lost.
+void keep_children_waitable() {
+  struct sigaction current {};
+  ::sigaction(SIGCHLD, nullptr, &current);
+  if (current.sa_handler != SIG_IGN && (current.sa_flags & SA_NOCLDWAIT) == 0) return;
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(SIGCHLD, &default_action, nullptr);
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+UniqueFd open_stdout_file(const std::optional<std::string>& path) {
+  if (!path) return UniqueFd{};
+  UniqueFd file(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!file) throw_errno("open " + *path);
+  return file;
+}
+
+pid_t wait_for_pid(pid_t pid, int& status, int options) {
+  pid_t result;
+  do {
+    result = ::waitpid(pid, &status, options);
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+// --- the program's state, from /proc ---------------------------------------
+
+std::optional<std::string> read_proc_file(pid_t pid, const char* name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The state letter follows the command name, which is in parentheses and
+// may itself hold spaces and parentheses.
+char process_state(const std::string& stat) {
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+// The file reads "<number> <arg0> ..." while the process is in a system call.
+bool is_read_of(const std::string& syscall, int fd) {
+  long number = -1;
+  unsigned long first_argument = 0;
+  if (std::sscanf(syscall.c_str(), "%ld %lx", &number, &first_argument) != 2) return false;
+  return number == SYS_read && first_argument == static_cast<unsigned long>(fd);
+}
+
+bool sleeps_in_read(pid_t pid, int fd) {
+  const std::optional<std::string> stat = read_proc_file(pid, "stat");
+  if (!stat || process_state(*stat) != 'S') return false;
+  const std::optional<std::string> syscall = read_proc_file(pid, "syscall");
+  // Without the file (a kernel built without it), sleeping is all there is to go by.
+  return !syscall || syscall->empty() || is_read_of(*syscall, fd);
+}
+
+// --- termios ---------------------------------------------------------------
+
+struct NamedIndex {
+  std::size_t index;
+  const char* name;
+};
+constexpr NamedIndex kControlCharacters[] = {
+    {VINTR, "VINTR"},   {VQUIT, "VQUIT"}, {VERASE, "VERASE"},     {VKILL, "VKILL"},
+    {VEOF, "VEOF"},     {VTIME, "VTIME"}, {VMIN, "VMIN"},         {VSWTC, "VSWTC"},
+    {VSTART, "VSTART"}, {VSTOP, "VSTOP"}, {VSUSP, "VSUSP"},       {VEOL, "VEOL"},
+    {VREPRINT, "VREPRINT"}, {VDISCARD, "VDISCARD"}, {VWERASE, "VWERASE"}, {VLNEXT, "VLNEXT"},
+    {VEOL2, "VEOL2"},
+};
+
+std::string control_character_name(std::size_t index) {
+  for (const NamedIndex& c : kControlCharacters) {
+    if (c.index == index) return std::string("c_cc[") + c.name + "]";
+  }
+  return "c_cc[" + std::to_string(index) + "]";
+}
+
+void compare_field(std::ostringstream& out, const char* name, tcflag_t expected, tcflag_t actual) {
+  if (expected != actual) out << name << ": expected 0x" << std::hex << expected << ", got 0x" << actual << std::dec << '\n';
+}
+
+}  // namespace
+
+// --- UniqueFd --------------------------------------------------------------
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) reset(other.release());
+  return *this;
+}
+
+int UniqueFd::release() noexcept { return std::exchange(fd_, -1); }
+
+void UniqueFd::reset(int fd) noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+std::ostream& operator<<(std::ostream& os, const ProcessEnd& end) {
+  if (end.kind == ProcessEnd::Kind::exited) return os << "exited with status " << end.code;
+  const char* name = ::sigabbrev_np(end.code);
+  return os << "ended by signal " << end.code << " (SIG" << (name ? name : "?") << ')';
+}
+
+// --- PtySession ------------------------------------------------------------
+
+PtySession::PtySession(const termios& settings, const winsize& size) {
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, &settings, &size) != 0) throw_errno("openpty");
+  master_.reset(master);
+  slave_.reset(slave);
+  set_descriptor_flag(master, FD_CLOEXEC);
+  set_descriptor_flag(slave, FD_CLOEXEC);
+  set_status_flag(master, O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+  if (pid_ <= 0 || end_) return;
+  ::kill(-pid_, SIGKILL);  // the program's whole session, should it have started others
+  ::kill(pid_, SIGKILL);   // in case it had not yet made its own process group
+  int status = 0;
+  wait_for_pid(pid_, status, 0);
+}
+
+void PtySession::start(const Command& command) {
+  if (pid_ > 0) throw std::logic_error("one program per terminal session");
+  std::vector<std::string> argument_strings{command.program};
+  argument_strings.insert(argument_strings.end(), command.arguments.begin(), command.arguments.end());
+  std::vector<std::string> environment_strings = command.environment;
+  const std::vector<char*> argv = c_strings(argument_strings);
+  const std::vector<char*> envp = c_strings(environment_strings);
+  const UniqueFd stdout_file = open_stdout_file(command.stdout_path);
+  keep_children_waitable();
+
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) throw_errno("pipe2");
+  UniqueFd report_read(report[0]);
+  UniqueFd report_write(report[1]);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw_errno("fork");
+  if (pid == 0) {
+    become_program(slave_.get(), stdout_file ? stdout_file.get() : slave_.get(), report_write.get(), argv.data(),
+                   envp.data());
+  }
+  pid_ = pid;
+  report_write.reset();
+
+  // The pipe closes unread at a successful exec.
+  StartFailure failure{};
+  ssize_t n;
+  do {
+    n = ::read(report_read.get(), &failure, sizeof failure);
+  } while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(sizeof failure)) return;
+  int status = 0;
+  wait_for_pid(pid_, status, 0);
+  end_ = ProcessEnd::exited(WEXITSTATUS(status));
+  throw std::system_error(failure.error, std::generic_category(),
+                          std::string("cannot start ") + command.program + ": " + kStartSteps[failure.step]);
+}
+
+termios PtySession::settings() const {
+  termios current{};
+  if (::tcgetattr(slave_.get(), &current) != 0) throw_errno("tcgetattr");
+  return current;
+}
+
+void PtySession::type(std::string_view keys) {
+  const auto deadline = Clock::now() + kPatience;
+  while (!keys.empty()) {
+    const ssize_t n = ::write(master_.get(), keys.data(), keys.size());
+    if (n > 0) {
+      keys.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) throw_errno("write to the terminal");
+    if (Clock::now() > deadline) throw std::runtime_error("the terminal's input stays full");
+    // The program may have to get its output out before it reads again.
+    pollfd ready{master_.get(), POLLIN | POLLOUT, 0};
+    ::poll(&ready, 1, static_cast<int>(kRecheck.count()));
+    read_available();
+  }
+}
+
+void PtySession::send_signal(int signal_number) {
+  if (::kill(pid_, signal_number) != 0) throw_errno("kill");
+}
+
+std::size_t PtySession::unread_input() const {
+  int count = 0;
+  if (::ioctl(slave_.get(), FIONREAD, &count) != 0) throw_errno("ioctl(FIONREAD)");
+  return static_cast<std::size_t>(count);
+}
+
+bool PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto found = [&] {
+    const std::size_t at = output_.find(text, matched_);
+    if (at == std::string::npos) return false;
+    matched_ = at + text.size();
+    return true;
+  };
+  return pump_until(
+      [&] {
+        if (found()) return Progress::done;
+        if (!reap()) return Progress::waiting;
+        catch_up_with_terminal();  // the last words of the program
+        return found() ? Progress::done : Progress::impossible;
+      },
+      timeout);
+}
+
+bool PtySession::wait_until_reading(int fd, std::chrono::milliseconds timeout) {
+  return pump_until(
+      [&] {
+        if (reap()) return Progress::impossible;
+        return sleeps_in_read(pid_, fd) ? Progress::done : Progress::waiting;
+      },
+      timeout);
+}
+
+bool PtySession::wait_for_settings(const std::function<bool(const termios&)>& wanted,
+                                   std::chrono::milliseconds timeout) {
+  return pump_until([&] { return wanted(settings()) ? Progress::done : Progress::waiting; }, timeout);
+}
+
+std::optional<ProcessEnd> PtySession::wait_for_end(std::chrono::milliseconds timeout) {
+  pump_until([&] { return reap() ? Progress::done : Progress::waiting; }, timeout);
+  return end_;
+}
+
+std::string PtySession::take_rest_of_output() {
+  catch_up_with_terminal();
+  std::string rest = output_.substr(matched_);
+  matched_ = output_.size();
+  return rest;
+}
+
+std::string_view PtySession::unmatched_output() const { return std::string_view(output_).substr(matched_); }
+
+bool PtySession::pump_until(const std::function<Progress()>& check, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    read_available();
+    const Progress progress = check();
+    if (progress != Progress::waiting) return progress == Progress::done;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd readable{master_.get(), POLLIN, 0};
+    ::poll(&readable, 1, static_cast<int>(std::min(left, kRecheck).count()));
+  }
+}
+
+void PtySession::read_available() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(master_.get(), buffer, sizeof buffer);
+    if (n > 0) {
+      output_.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // nothing more for now (EAGAIN), or no more at all
+    }
+  }
+}
+
+bool PtySession::reap() {
+  if (end_) return true;
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (wait_for_pid(pid_, status, WNOHANG) != pid_) return false;
+  end_ = WIFSIGNALED(status) ? ProcessEnd::signalled(WTERMSIG(status)) : ProcessEnd::exited(WEXITSTATUS(status));
+  return true;
+}
+
+// What the program writes reaches the master side a little later. A marker
+// written to the slave here queues up behind it, so once the marker has
+// come through, everything written before it has too.
+void PtySession::catch_up_with_terminal() {
+  read_available();  // room for the marker, so that writing it cannot block
+  const std::string marker = "<pty-harness-sync-" + std::to_string(++sync_count_) + ">";
+  if (::write(slave_.get(), marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {
+    throw_errno("write to the slave side");
+  }
+  const auto deadline = Clock::now() + kPatience;
+  std::size_t at;
+  while ((at = output_.find(marker, matched_)) == std::string::npos) {
+    if (Clock::now() > deadline) throw std::runtime_error("the terminal's output stopped flowing");
+    pollfd readable{master_.get(), POLLIN, 0};
+    ::poll(&readable, 1, static_cast<int>(kRecheck.count()));
+    read_available();
+  }
+  output_.erase(at, marker.size());
+}
+
+std::string printable(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\\' || c == '"') {
+      text += '\\';
+      text += c;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      text += escape;
+    }
+  }
+  return text;
+}
+
+std::string settings_differences(const termios& expected, const termios& actual) {
+  std::ostringstream out;
+  compare_field(out, "c_iflag", expected.c_iflag, actual.c_iflag);
+  compare_field(out, "c_oflag", expected.c_oflag, actual.c_oflag);
+  compare_field(out, "c_cflag", expected.c_cflag, actual.c_cflag);
+  compare_field(out, "c_lflag", expected.c_lflag, actual.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    if (expected.c_cc[i] != actual.c_cc[i]) {
+      out << control_character_name(i) << ": expected " << int{expected.c_cc[i]} << ", got "
+          << int{actual.c_cc[i]} << '\n';
+    }
+  }
+  return out.str();
+}
+
+}  // namespace pty_harness

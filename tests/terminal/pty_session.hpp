@@ -1,0 +1,138 @@
+// A program run on a pseudo-terminal of its own, driven from the master side
+// as a user at a terminal would drive it.
+#pragma once
+
+#include <sys/ioctl.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pty_harness {
+
+// Long enough for a loaded CI machine; waits end as soon as their condition
+// holds, so the figure only matters when something is wrong.
+inline constexpr std::chrono::milliseconds kPatience{10'000};
+
+// Owns one file descriptor.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) noexcept : fd_(fd) {}
+  ~UniqueFd() { reset(); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int get() const noexcept { return fd_; }
+  explicit operator bool() const noexcept { return fd_ >= 0; }
+  int release() noexcept;
+  void reset(int fd = -1) noexcept;
+
+ private:
+  int fd_ = -1;
+};
+
+// How a process ended: the status it exited with, or the signal that ended it.
+struct ProcessEnd {
+  enum class Kind { exited, signalled };
+  Kind kind = Kind::exited;
+  int code = 0;
+
+  static constexpr ProcessEnd exited(int status) { return {Kind::exited, status}; }
+  static constexpr ProcessEnd signalled(int signal_number) { return {Kind::signalled, signal_number}; }
+  bool operator==(const ProcessEnd&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const ProcessEnd& end);
+
+struct Command {
+  std::string program;                   // a path; no search of PATH
+  std::vector<std::string> arguments;    // after argv[0], which is the program
+  std::vector<std::string> environment;  // the whole environment, "NAME=value"
+  // Standard output goes to this file (created or emptied) instead of the
+  // terminal; standard input and standard error stay on the terminal.
+  std::optional<std::string> stdout_path;
+};
+
+// One pseudo-terminal and at most one program on it. The program leads a
+// session of its own with the terminal as its controlling terminal and its
+// process group in the foreground, so keys such as Ctrl+C reach it as
+// signals. That process group is orphaned (its parent is in another
+// session), so the kernel discards SIGTSTP, SIGTTIN and SIGTTOU whose
+// action is the default instead of stopping the program.
+//
+// The slave side stays open here for the whole session: its settings can be
+// read after the program has ended, and the terminal never hangs up.
+// Everything the program shows is collected while any wait below runs. A
+// program still running when the session goes away is killed and reaped.
+class PtySession {
+ public:
+  PtySession(const termios& settings, const winsize& size);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Throws std::system_error when the program cannot be started.
+  void start(const Command& command);
+  pid_t pid() const { return pid_; }
+
+  // The terminal's current settings, as the program sees them.
+  termios settings() const;
+  // Bytes as typed at the keyboard: Enter is "\r".
+  void type(std::string_view keys);
+  void send_signal(int signal_number);
+  // Bytes typed but not read by anyone: complete lines in canonical mode,
+  // every byte otherwise. What a program leaves here, the shell would read.
+  std::size_t unread_input() const;
+
+  // Waits until text has been shown after the previous match; on success
+  // the next search starts after this match.
+  bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = kPatience);
+  // Waits until the program sleeps in read() on its descriptor fd.
+  bool wait_until_reading(int fd, std::chrono::milliseconds timeout = kPatience);
+  bool wait_for_settings(const std::function<bool(const termios&)>& wanted,
+                         std::chrono::milliseconds timeout = kPatience);
+  // Empty when the program is still running after the timeout.
+  std::optional<ProcessEnd> wait_for_end(std::chrono::milliseconds timeout = kPatience);
+
+  // Everything shown after the previous match, including what the program
+  // wrote just before a wait ended; taking it counts as a match.
+  std::string take_rest_of_output();
+  // Everything shown so far, and what of it came after the previous match.
+  const std::string& output() const { return output_; }
+  std::string_view unmatched_output() const;
+  // How the program ended, once a wait has seen it end.
+  const std::optional<ProcessEnd>& end() const { return end_; }
+
+ private:
+  enum class Progress { waiting, done, impossible };
+  bool pump_until(const std::function<Progress()>& check, std::chrono::milliseconds timeout);
+  void read_available();
+  bool reap();
+  void catch_up_with_terminal();
+
+  UniqueFd master_;
+  UniqueFd slave_;
+  pid_t pid_ = -1;
+  std::optional<ProcessEnd> end_;
+  std::string output_;
+  std::size_t matched_ = 0;
+  unsigned sync_count_ = 0;
+};
+
+// Bytes as C string escapes, to show in a failure message.
+std::string printable(std::string_view bytes);
+
+// One line per differing field (flag words in hex, c_cc by name); empty
+// when c_iflag, c_oflag, c_cflag, c_lflag and c_cc are all equal.
+std::string settings_differences(const termios& expected, const termios& actual);
+
+}  // namespace pty_harness

@@ -1,0 +1,290 @@
+// quinlar at a terminal: what the user sees, the keys the terminal would
+// otherwise act on itself, and the terminal left as it was found however
+// the program ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "terminal/pty_assertions.hpp"
+#include "terminal/pty_session.hpp"
+
+namespace {
+
+using pty_harness::Ends;
+using pty_harness::printable;
+using pty_harness::ProcessEnd;
+using pty_harness::PtySession;
+using pty_harness::ReachesSettings;
+using pty_harness::SameSettings;
+using pty_harness::Shows;
+using pty_harness::WaitsForInput;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+// The prompts as a UTF-8 terminal shows them: º is C2 BA, and the program's
+// CR LF line end gains a CR from ONLCR.
+constexpr std::string_view kPrompts[] = {
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
+};
+const std::vector<std::string_view> kSampleEntries = {"100", "1", "10", "0.1"};
+constexpr std::string_view kSampleLastResult =
+    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol";
+
+constexpr winsize kScreen{24, 80, 0, 0};
+
+// Canonical, echoing settings in which every field differs from the kernel's
+// defaults for a new pseudo-terminal and from the modes the program sets
+// for itself, so that neither a reset to "sane" settings nor a mode left
+// behind passes for a restore.
+termios distinctive_settings() {
+  termios settings{};
+  settings.c_iflag = ICRNL | IXON | IXANY | IUTF8;
+  settings.c_oflag = OPOST | ONLCR | TAB3;
+  settings.c_cflag = CS8 | CREAD | CLOCAL;
+  settings.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | IEXTEN;
+  settings.c_cc[VINTR] = 0x03;
+  settings.c_cc[VQUIT] = 0x1C;
+  settings.c_cc[VERASE] = 0x08;
+  settings.c_cc[VKILL] = 0x15;
+  settings.c_cc[VEOF] = 0x04;
+  settings.c_cc[VTIME] = 7;  // unused in canonical mode, so any value is a
+  settings.c_cc[VMIN] = 3;   // legitimate one to find and put back
+  settings.c_cc[VSTART] = 0x11;
+  settings.c_cc[VSTOP] = 0x13;
+  settings.c_cc[VSUSP] = 0x1A;
+  settings.c_cc[VREPRINT] = 0x12;
+  settings.c_cc[VDISCARD] = 0x0F;
+  settings.c_cc[VWERASE] = 0x17;
+  settings.c_cc[VLNEXT] = 0x16;
+  cfsetspeed(&settings, B9600);
+  return settings;
+}
+
+bool in_key_mode(const termios& settings) { return (settings.c_lflag & ICANON) == 0; }
+
+// A file in the test's temporary directory, removed afterwards.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string_view name)
+      : path_(::testing::TempDir() + std::string(name) + "." + std::to_string(::getpid())) {}
+  ~TemporaryFile() { ::unlink(path_.c_str()); }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string contents() const {
+    std::ifstream file(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::string path_;
+};
+
+// A fresh terminal with the distinctive settings, and the steps of the
+// dialogue as a user takes them. The steps are public so that tables of
+// cases can name them.
+class QuinlarAtTerminal : public ::testing::Test {
+ public:
+  QuinlarAtTerminal() : session(distinctive_settings(), kScreen), settings_before(session.settings()) {}
+
+  void start(std::optional<std::string> stdout_path = std::nullopt) {
+    session.start({QUINLAR_PATH, {}, {"LANG=C.UTF-8", "TERM=xterm"}, std::move(stdout_path)});
+  }
+
+  // The prompt is shown and the program is reading the answer to it.
+  AssertionResult at_prompt(std::size_t index) {
+    if (AssertionResult shown = Shows(session, kPrompts[index]); !shown) return shown;
+    return WaitsForInput(session);
+  }
+
+  // Answers the prompts from the first on, each once it is waited for.
+  AssertionResult answer(const std::vector<std::string_view>& entries) {
+    std::size_t index = 0;
+    for (const std::string_view entry : entries) {
+      if (AssertionResult waiting = at_prompt(index++); !waiting) return waiting;
+      session.type(std::string(entry) + "\r");
+    }
+    return AssertionSuccess();
+  }
+
+  // Reading the final key in its own mode, so that the key is read as one.
+  AssertionResult waits_for_key() {
+    if (AssertionResult mode = ReachesSettings(session, "key mode (ICANON off)", in_key_mode); !mode) return mode;
+    return WaitsForInput(session);
+  }
+
+  AssertionResult reach_final_key() {
+    if (AssertionResult answered = answer(kSampleEntries); !answered) return answered;
+    if (AssertionResult results = Shows(session, std::string(kSampleLastResult) + "\r\r\n"); !results) {
+      return results;
+    }
+    return waits_for_key();
+  }
+
+  PtySession session;
+  const termios settings_before;
+};
+
+TEST_F(QuinlarAtTerminal, ShowsTheDegreeSignInTheTerminalsCharset) {
+  start();
+  ASSERT_TRUE(Shows(session, kPrompts[0]));
+  EXPECT_EQ(session.output().find('\xA7'), std::string::npos) << printable(session.output());
+}
+
+TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput) {
+  const TemporaryFile output_file("quinlar-stdout");
+  start(output_file.path());
+  // The prompts go to the file, so only the program's reads pace the typing.
+  ASSERT_TRUE(WaitsForInput(session));
+  session.type("100\r1\r10\r0.1\r");
+  ASSERT_TRUE(waits_for_key());
+  session.type("x");
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+
+  // The terminal's own echo of the entries, then the program's of the key.
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\r\n"));
+  const std::string written = output_file.contents();
+  EXPECT_NE(written.find("insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\r\n"
+                         "insert the error linked"),
+            std::string::npos)
+      << printable(written);
+  EXPECT_TRUE(written.ends_with(std::string(kSampleLastResult) + "\r\n")) << printable(written);
+}
+
+struct FinalKey {
+  const char* name;
+  std::string_view typed;
+  std::string_view shown;
+};
+
+void PrintTo(const FinalKey& c, std::ostream* os) { *os << c.name; }
+
+class FinalKeyAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<FinalKey> {};
+
+TEST_P(FinalKeyAtTerminal, ShowsItsCharacterAndConsumesItWhole) {
+  start();
+  ASSERT_TRUE(reach_final_key());
+  session.type(GetParam().typed);
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable(GetParam().shown));
+  EXPECT_EQ(session.unread_input(), 0u) << "left for the shell to read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FinalKeyAtTerminal,
+    ::testing::Values(FinalKey{"Letter", "x", "x\r\r\n"},
+                      FinalKey{"CtrlC", "\x03", "\xE2\x99\xA5\r\r\n"},         // code page 437 byte 3 is ♥
+                      FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\r\n"},     // byte 27 is ←
+                      FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\r\n"},   // é is byte 0x82
+                      FinalKey{"Enter", "\r", "\r"},
+                      FinalKey{"CursorUp", "\x1b[A", ""},
+                      FinalKey{"F1", "\x1bOP", ""},
+                      FinalKey{"ShiftF5", "\x1b[15;2~", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct EndOfInput {
+  const char* name;
+  std::string_view typed;
+};
+
+void PrintTo(const EndOfInput& c, std::ostream* os) { *os << c.name; }
+
+class EndOfInputAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<EndOfInput> {};
+
+// A suspend key that the program failed to disable would be taken by the
+// terminal and never reach the input: the program would go on waiting at
+// the first prompt. (It could not stop here anyway: its process group is
+// orphaned, so the kernel discards a default-action SIGTSTP.)
+TEST_P(EndOfInputAtTerminal, EndsTheEntriesForGoodWithoutSuspending) {
+  start();
+  ASSERT_TRUE(at_prompt(0));
+  session.type(GetParam().typed);
+  for (std::size_t index = 1; index < std::size(kPrompts); ++index) ASSERT_TRUE(Shows(session, kPrompts[index]));
+  ASSERT_TRUE(waits_for_key());
+  session.type("x");
+  EXPECT_TRUE(Ends(session, ProcessEnd::exited(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EndOfInputAtTerminal,
+                         ::testing::Values(EndOfInput{"CtrlZThenEnter", "\x1a\r"},
+                                           EndOfInput{"CtrlZAfterANumber", "100\x1a\r"},
+                                           EndOfInput{"CtrlD", "\x04"},
+                                           EndOfInput{"CtrlDAfterANumber", "100\x04"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+struct ExitPath {
+  const char* name;
+  AssertionResult (*drive)(QuinlarAtTerminal&);
+  ProcessEnd end;
+};
+
+AssertionResult signal_at_second_prompt(QuinlarAtTerminal& t, int signal_number) {
+  if (AssertionResult answered = t.answer({"100"}); !answered) return answered;
+  if (AssertionResult waiting = t.at_prompt(1); !waiting) return waiting;
+  t.session.send_signal(signal_number);
+  return AssertionSuccess();
+}
+
+constexpr ExitPath kExitPaths[] = {
+    {"NormalEnd",
+     [](QuinlarAtTerminal& t) {
+       if (AssertionResult waiting = t.reach_final_key(); !waiting) return waiting;
+       t.session.type("x");
+       return AssertionSuccess();
+     },
+     ProcessEnd::exited(0)},
+    {"FloatingPointStop",
+     [](QuinlarAtTerminal& t) {
+       if (AssertionResult answered = t.answer({"100", "1e38", "10", "0"}); !answered) return answered;
+       return Shows(t.session, "Floating point error: Overflow.\r\r\nAbnormal program termination\r\r\n");
+     },
+     ProcessEnd::exited(3)},
+    {"CtrlCAtPrompt",
+     [](QuinlarAtTerminal& t) {
+       if (AssertionResult waiting = t.at_prompt(0); !waiting) return waiting;
+       t.session.type("\x03");
+       return AssertionSuccess();
+     },
+     ProcessEnd::signalled(SIGINT)},
+    {"SigtermAtPrompt", [](QuinlarAtTerminal& t) { return signal_at_second_prompt(t, SIGTERM); },
+     ProcessEnd::signalled(SIGTERM)},
+    {"SighupAtPrompt", [](QuinlarAtTerminal& t) { return signal_at_second_prompt(t, SIGHUP); },
+     ProcessEnd::signalled(SIGHUP)},
+    {"SigtermAtFinalKey",
+     [](QuinlarAtTerminal& t) {
+       if (AssertionResult waiting = t.reach_final_key(); !waiting) return waiting;
+       t.session.send_signal(SIGTERM);
+       return AssertionSuccess();
+     },
+     ProcessEnd::signalled(SIGTERM)},
+};
+
+void PrintTo(const ExitPath& c, std::ostream* os) { *os << c.name; }
+
+class ExitPathAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<ExitPath> {};
+
+TEST_P(ExitPathAtTerminal, LeavesTheTerminalSettingsAsFound) {
+  start();
+  ASSERT_TRUE(GetParam().drive(*this));
+  EXPECT_TRUE(Ends(session, GetParam().end));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExitPathAtTerminal, ::testing::ValuesIn(kExitPaths),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace

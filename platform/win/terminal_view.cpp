@@ -207,6 +207,22 @@ std::string_view last_characters(std::string_view text, int width) {
   return text.substr(i);
 }
 
+// Shows text in at most `width` characters; a longer text keeps its
+// beginning (where "(Inactive" stands) and its end (the file name), with an
+// ellipsis between them.
+void add_shortened(WINDOW* into, std::string_view text, int width) {
+  const int length = utf8_length(text);
+  if (length <= width) {
+    add_utf8(into, text, width);
+    return;
+  }
+  constexpr int kHead = 10;
+  const int head = width >= 2 * kHead ? kHead : 0;
+  add_utf8(into, text, head);
+  waddwstr(into, L"\u2026");
+  add_utf8(into, last_characters(text, width - head - 1), width - head - 1);
+}
+
 }  // namespace
 
 TerminalView::~TerminalView() { close(); }
@@ -298,13 +314,7 @@ void TerminalView::draw_title_bar(const TextWindow& window) {
   const int title_room = width - 2 - (hint_fits ? hint + 1 : kCloseBoxWidth + 1);
   if (title_room > 0) {
     wmove(stdscr, 0, 1);
-    const std::string_view shown = last_characters(window.title(), title_room);
-    if (shown.size() < window.title().size() && title_room > 1) {
-      waddwstr(stdscr, L"\u2026");
-      add_utf8(stdscr, last_characters(window.title(), title_room - 1), title_room - 1);
-    } else {
-      add_utf8(stdscr, shown, title_room);
-    }
+    add_shortened(stdscr, window.title(), title_room);
   }
   if (hint_fits) {
     mvwaddstr(stdscr, 0, width - hint, kCloseHint);

@@ -1,0 +1,76 @@
+// The DOS program's floating-point stop, on direct calls of the model that
+// no typed entry can make: each must end the process with status 3 and the
+// name of the lowest-indexed exception, after the reports that came first.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "model/model.hpp"
+#include "platform/dos/fpu_stop.hpp"
+#include "platform/dos/standard_streams.hpp"
+
+void model::deliver_fault_report(const char* text) { dos::standard_error().write(text); }
+
+namespace {
+
+// Keeps the compiler from evaluating the call before the stop is installed.
+double opaque(double x) {
+  volatile double held = x;
+  return held;
+}
+
+struct Case {
+  const char* call;
+  double (*run)();
+  const char* stderr_pattern;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.call; }
+
+const Case kCases[] = {
+    {"log10(+NaN)", [] { return model::log10(opaque(std::numeric_limits<double>::quiet_NaN())); },
+     "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+    {"H(+NaN)", [] { return model::H(opaque(std::numeric_limits<double>::quiet_NaN())); },
+     "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+    {"H(0.4)", [] { return model::H(opaque(0.4)); },
+     "^log10: SING error\r\nFloating point error: Overflow\\.\r\nAbnormal program termination\r\n$"},
+    {"eH(0.4, 1)", [] { return model::eH(opaque(0.4), 1); },
+     "^Floating point error: Divide by 0\\.\r\nAbnormal program termination\r\n$"},
+    {"eH(0.4, 0)", [] { return model::eH(opaque(0.4), 0); },
+     "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+    {"eH(+inf, +inf)", [] { return model::eH(opaque(std::numeric_limits<double>::infinity()), opaque(std::numeric_limits<double>::infinity())); },
+     "^log10: OVERFLOW error\r\nFloating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+    {"narrowing 1e39", [] { return static_cast<double>(static_cast<float>(opaque(1e39))); },
+     "^Floating point error: Overflow\\.\r\nAbnormal program termination\r\n$"},
+};
+
+class FpuStop : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FpuStop, EndsWithStatusThreeAndTheExceptionName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dos::install_fpu_stop();
+        const volatile double result = GetParam().run();
+        static_cast<void>(result);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(3), GetParam().stderr_pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectCalls, FpuStop, ::testing::ValuesIn(kCases));
+
+TEST(FpuStop, UnderflowInexactAndDenormalPass) {
+  EXPECT_EXIT(
+      {
+        dos::install_fpu_stop();
+        const volatile float tiny = static_cast<float>(opaque(1e-40));     // underflow, inexact
+        const volatile double product = opaque(4.9e-324) * opaque(0.5);   // denormal operand
+        static_cast<void>(tiny);
+        static_cast<void>(product);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+}
+
+}  // namespace

@@ -2,104 +2,24 @@
 // viscosities at 100ºF and 210ºF, with the error propagated from the errors
 // of the two measurements. A DOS console dialogue, run once, top to bottom.
 #include <clocale>
-#include <string_view>
 
 #include "model/model.hpp"
 #include "platform/dos/final_key.hpp"
 #include "platform/dos/fpu_stop.hpp"
-#include "platform/dos/terminal.hpp"
 #include "platform/dos/standard_streams.hpp"
-#include "platform/number_io/display.hpp"
-#include "platform/number_io/entry.hpp"
+#include "platform/dos/terminal.hpp"
+#include "quinlar/dialogue.hpp"
 
 // The model's logarithm reports go straight to standard error.
 void model::deliver_fault_report(const char* text) { dos::standard_error().write(text); }
-
-namespace {
-
-// Text of the dialogue, code page 437: 0xA7 is º.
-constexpr std::string_view kBanner[] = {
-    "****************************************************************\n",
-    "*                                                              *\n",
-    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n",
-    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n",
-    "*                 (error analysis included)                    *\n",
-    "****************************************************************\n\n\n",
-};
-constexpr std::string_view kPromptV1 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\n";
-constexpr std::string_view kPromptEv1 =
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xA7" "F (37.78\xA7" "C):\n";
-constexpr std::string_view kPromptV2 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xA7" "F (98.89\xA7" "C):\n";
-constexpr std::string_view kPromptEv2 =
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xA7" "F (98.89\xA7" "C):\n";
-
-void print(std::string_view text) { dos::standard_output().write(text); }
-
-// One result line: the text before the value, the value by the "%f"
-// display rules of this runtime, the text after it.
-void print_result(std::string_view before, float value, std::string_view after) {
-  char line[number_io::kLineCapacity];
-  print(std::string_view(line, number_io::format_result_line(before, value, number_io::NegativeZero::keep_sign, after, line)));
-}
-
-void prompt_and_read(std::string_view prompt, float& variable) {
-  print(prompt);
-  number_io::read_measured(dos::standard_input(), variable);
-}
-
-}  // namespace
 
 int main() {
   std::setlocale(LC_CTYPE, "");  // the terminal's charset only; numbers stay in the C locale
   dos::TerminalGuard terminal;
   dos::install_fpu_stop();
   terminal.enter_line_mode();
-
-  float v1 = 0.0f, ev1 = 0.0f, v2 = 0.0f, ev2 = 0.0f;
-  double v11 = 0.0, ev11 = 0.0, v22 = 0.0, ev22 = 0.0;
-  double h1 = 0.0, eh1 = 0.0, h2 = 0.0, eh2 = 0.0, f = 0.0, ef = 0.0;
-  double ss = 0.0, ess = 0.0, m = 0.0, em = 0.0;
-  float h11 = 0.0f, ff = 0.0f, sss = 0.0f, mm = 0.0f, emm = 0.0f;
-
-  for (const std::string_view line : kBanner) print(line);
-  prompt_and_read(kPromptV1, v1);
-  prompt_and_read(kPromptEv1, ev1);
-  prompt_and_read(kPromptV2, v2);
-  prompt_and_read(kPromptEv2, ev2);
-  print("\n\n");
-
-  v11 = v1;
-  v22 = v2;
-  ev11 = ev1;
-  ev22 = ev2;
-
-  h1 = model::H(v11);
-  eh1 = model::eH(v11, ev11);
-  h2 = model::H(v22);
-  eh2 = model::eH(v22, ev22);
-  f = h1 - h2;
-  ef = eh1 + eh2;
-  ss = model::S(f);
-  ess = model::eS(f, ef);
-  m = model::MW(ss, h1);
-  em = model::eMW(h1, ess, ss, eh1);
-
-  h11 = static_cast<float>(h1);
-  ff = static_cast<float>(f);
-  mm = static_cast<float>(m);
-  emm = static_cast<float>(em);
-  sss = static_cast<float>(ss);
-
-  print_result(" H100 = ", h11, " \n");
-  print_result(" VSF = ", ff, " \n");
-  print_result(" S = ", sss, " \n\n");
-  print_result(" The mean molecular weight of the petroleum oil is ", mm, " g/mol\n");
-  print_result(" The error associated to the mean molecular weight of the petroleum oil is ", emm,
-               " g/mol\n");
+  quinlar::run_dialogue(dos::standard_input(), dos::standard_output());
   dos::standard_output().flush();
-
   dos::read_key_with_echo(terminal);
   return 0;
 }

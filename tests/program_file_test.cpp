@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/text/code_pages.hpp"
 #include "platform/win/program_file.hpp"
 
 namespace {
@@ -20,10 +21,12 @@ TEST(ProgramFile, TitleAndName) {
   const Case cases[] = {
       {"/usr/bin/tamrel", "/usr/bin/tamrel", "tamrel"},
       {"tamrel", "tamrel", "tamrel"},
-      {long_dir + "tamrel", long_dir + "tam", "tam"},  // 79 bytes at most
+      // 79 bytes at most; the name comes from the whole path.
+      {long_dir + "tamrel", long_dir + "tam", "tamrel"},
+      {long_dir + std::string(10, 'x') + "/tamrel", long_dir + "xxx", "tamrel"},
       // "é" is two bytes: the cut never falls inside it.
-      {long_dir + "ta\xC3\xA9l", long_dir + "ta", "ta"},
-      {long_dir + "t\xC3\xA9l", long_dir + "t\xC3\xA9", "t\xC3\xA9"},
+      {long_dir + "ta\xC3\xA9l", long_dir + "ta", "ta\xC3\xA9l"},
+      {long_dir + "t\xC3\xA9l", long_dir + "t\xC3\xA9", "t\xC3\xA9l"},
       {"/tmp/a\x1b]2;owned\x07/tamrel", "/tmp/a?]2;owned?/tamrel", "tamrel"},
       {"/tmp/\xC2\x9B" "31m/x", "/tmp/??31m/x", "x"},  // C1 control in UTF-8
       {"/tmp/\xFF\xFEx/y\x7F", "/tmp/??x/y?", "y?"},     // not UTF-8; DEL
@@ -33,6 +36,25 @@ TEST(ProgramFile, TitleAndName) {
     EXPECT_EQ(file.title(), c.title) << c.path;
     EXPECT_EQ(file.name(), c.name) << c.path;
     EXPECT_LE(file.title().size(), ProgramFile::kMaxTitle);
+  }
+}
+
+TEST(CodePage1252, FromUtf8) {
+  struct Case {
+    std::string utf8;
+    std::string ansi;
+  };
+  const Case cases[] = {
+      {"tamrel", "tamrel"},
+      {"t\xC3\xA9l\xC2\xBA", "t\xE9l\xBA"},        // é º
+      {"\xE2\x82\xAC\xE2\x80\x94", "\x80\x97"},    // € —, from the 0x80 row
+      {"\xE4\xB8\xAD|\xF0\x9F\x98\x80", "?|?"},    // no code there
+      {"a\xC3", "a?"},                             // cut short
+      {"\x80z", "?z"},                             // a stray continuation byte
+  };
+  for (const Case& c : cases) {
+    char out[32];
+    EXPECT_EQ(std::string(out, text::utf8_to_cp1252(c.utf8, out, sizeof out)), c.ansi) << c.utf8;
   }
 }
 

@@ -79,6 +79,25 @@ int byte_for(GlyphTable table, char32_t glyph) {
 int cp437_byte_for(char32_t glyph) { return byte_for(cp437_glyph, glyph); }
 int cp1252_byte_for(char32_t glyph) { return byte_for(cp1252_glyph, glyph); }
 
+std::size_t utf8_to_cp1252(std::string_view utf8, char* out, std::size_t capacity) {
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < utf8.size() && used < capacity;) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+    bool broken = lead >= 0x80 && length == 1;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0u;
+      if ((next & 0xC0) != 0x80) broken = true;
+      c = (c << 6) | (next & 0x3F);
+    }
+    const int byte = broken ? -1 : c < 0x80 ? static_cast<int>(c) : cp1252_byte_for(c);
+    out[used++] = byte < 0 ? '?' : static_cast<char>(byte);
+    i += broken ? 1 : length;
+  }
+  return used;
+}
+
 std::size_t encode_utf8(char32_t c, char (&out)[TerminalCharset::kMaxBytes]) {
   auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
   if (c < 0x80) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace text {
 
@@ -20,6 +21,10 @@ char32_t cp1252_glyph(unsigned char byte);
 // The byte showing this character, or -1 where the code page has none.
 int cp437_byte_for(char32_t glyph);
 int cp1252_byte_for(char32_t glyph);
+
+// Converts UTF-8 text to Windows ANSI bytes in out, '?' for a character
+// that has no code there or a broken sequence. Returns the length written.
+std::size_t utf8_to_cp1252(std::string_view utf8, char* out, std::size_t capacity);
 
 // How characters are encoded for the terminal, read from LC_CTYPE once.
 // The C and POSIX locales name plain ASCII; the terminals they run in

@@ -27,6 +27,26 @@ bool is_control(std::string_view sequence) {
   return sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
 }
 
+// Copies at most `capacity` bytes of text into out, cut only between
+// characters, each byte of a control character or of a broken sequence
+// replaced by '?'. Returns the length.
+std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) {
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = sequence_length(text, i);
+    const std::size_t taken = length == 0 ? 1 : length;
+    if (used + taken > capacity) break;
+    if (length == 0 || is_control(text.substr(i, length))) {
+      for (std::size_t k = 0; k < taken; ++k) out[used++] = '?';
+    } else {
+      std::memcpy(out + used, text.data() + i, length);
+      used += length;
+    }
+    i += taken;
+  }
+  return used;
+}
+
 }  // namespace
 
 ProgramFile::ProgramFile() {
@@ -36,25 +56,10 @@ ProgramFile::ProgramFile() {
 }
 
 ProgramFile::ProgramFile(std::string_view path) {
-  std::size_t i = 0;
-  while (i < path.size()) {
-    const std::size_t length = sequence_length(path, i);
-    const std::size_t taken = length == 0 ? 1 : length;
-    if (title_length_ + taken > kMaxTitle) break;
-    if (length == 0 || is_control(path.substr(i, length))) {
-      for (std::size_t k = 0; k < taken; ++k) title_[title_length_++] = '?';
-    } else {
-      std::memcpy(title_ + title_length_, path.data() + i, length);
-      title_length_ += length;
-    }
-    i += taken;
-  }
-}
-
-std::string_view ProgramFile::name() const {
-  const std::string_view t = title();
-  const std::size_t slash = t.rfind('/');
-  return slash == std::string_view::npos ? t : t.substr(slash + 1);
+  title_length_ = copy_safely(path, title_, kMaxTitle);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  name_length_ = copy_safely(name, name_, kMaxTitle);
 }
 
 }  // namespace win

@@ -19,12 +19,15 @@ class ProgramFile {
   // At most kMaxTitle bytes, cut only between characters, with every
   // control character replaced so that it can go to a terminal as it is.
   std::string_view title() const { return {title_, title_length_}; }
-  // The part of the title after its last slash.
-  std::string_view name() const;
+  // The file name: the part of the whole path after its last slash, kept
+  // and made safe as the title is.
+  std::string_view name() const { return {name_, name_length_}; }
 
  private:
   char title_[kMaxTitle + 1]{};
   std::size_t title_length_ = 0;
+  char name_[kMaxTitle + 1]{};
+  std::size_t name_length_ = 0;
 };
 
 }  // namespace win

@@ -69,7 +69,9 @@ struct Event {
     enter,
     end_of_input,
     break_key,
-    close,
+    close,          // the close key
+    alt_f4,         // the window command; to a message box it is its OK
+    terminal_gone,  // hang-up, or the session ending (SIGTERM, SIGQUIT)
     escape,
     resize,
     scroll,
@@ -90,7 +92,7 @@ Event mouse_event() {
   return {Event::ignored};
 }
 
-Event function_key_event(wint_t key, bool after_escape) {
+Event function_key_event(wint_t key) {
   switch (key) {
     case KEY_BACKSPACE: return {Event::backspace};
     case KEY_ENTER: return {Event::enter};
@@ -101,10 +103,7 @@ Event function_key_event(wint_t key, bool after_escape) {
       return {Event::scroll, 0, static_cast<int>(key)};
     default: break;
   }
-  // Alt+F4: xterm's own code for it, or Esc before F4 where Alt sends Esc.
-  if (key == static_cast<wint_t>(KEY_F(52)) || (after_escape && key == static_cast<wint_t>(KEY_F(4)))) {
-    return {Event::close};
-  }
+  if (key == static_cast<wint_t>(KEY_F(52))) return {Event::alt_f4};  // xterm's code for Alt+F4
   return {Event::ignored};
 }
 
@@ -124,27 +123,37 @@ Event character_event(wint_t c) {
   return {Event::character, static_cast<unsigned char>(byte)};
 }
 
+// Where Alt sends Esc before the key, Alt+F4 arrives as Esc and F4 together:
+// the F4 is then already waiting. A separate F4 after Esc is just F4.
+Event after_escape(WINDOW* from) {
+  wint_t c = 0;
+  const int status = wget_wch(from, &c);
+  if (status == KEY_CODE_YES && c == static_cast<wint_t>(KEY_F(4))) return {Event::alt_f4};
+  if (status == KEY_CODE_YES) ungetch(static_cast<int>(c));
+  if (status == OK) unget_wch(static_cast<wchar_t>(c));
+  return {Event::escape};
+}
+
+enum class Breaks { taken, left_pending };
+
 // Waits for the next event on the keyboard of `from`, a signal or the
-// terminal going away.
-Event wait_event(WINDOW* from) {
-  static bool after_escape = false;
+// terminal going away. A break signal that arrives while breaks are left
+// pending waits for the next wait that takes them.
+Event wait_event(WINDOW* from, Breaks breaks = Breaks::taken) {
   for (;;) {
-    if (g_close_requested) return {Event::close};
-    if (g_break_requested) {
+    if (g_close_requested) return {Event::terminal_gone};
+    if (g_break_requested && breaks == Breaks::taken) {
       g_break_requested = 0;
       return {Event::break_key};
     }
     wint_t c = 0;
     const int status = wget_wch(from, &c);
-    if (status != ERR) {
-      const Event e = status == KEY_CODE_YES ? function_key_event(c, after_escape) : character_event(c);
-      after_escape = e.kind == Event::escape;
-      return e;
-    }
+    if (status == KEY_CODE_YES) return function_key_event(c);
+    if (status == OK) return c == kEscape ? after_escape(from) : character_event(c);
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) continue;  // a signal: its flag is looked at above
     if (fds[1].revents != 0) drain_wake_pipe();
-    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return {Event::close};
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return {Event::terminal_gone};
   }
 }
 
@@ -368,7 +377,9 @@ TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
       case Event::enter: window.enter(); break;
       case Event::end_of_input: window.end_input(); break;
       case Event::break_key: return Outcome::break_key;
-      case Event::close: return Outcome::closed;
+      case Event::close:
+      case Event::alt_f4:
+      case Event::terminal_gone: return Outcome::closed;
       case Event::click:
         if (is_close_box_click(e, visible_columns())) return Outcome::closed;
         continue;
@@ -395,7 +406,7 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
   draw(window, false);
   for (;;) {
     const Event e = wait_event(stdscr);
-    if (e.kind == Event::close) return;
+    if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
     if (e.kind == Event::click && is_close_box_click(e, visible_columns())) return;
     if (e.kind == Event::scroll && scroll_view(e.key)) draw(window, false);
     if (e.kind == Event::resize) {
@@ -420,7 +431,9 @@ constexpr char kOkButton[] = "[  OK  ]";
 constexpr int kOkWidth = static_cast<int>(sizeof kOkButton - 1);
 constexpr int kTextLeft = 9;  // after the stop icon
 
-BoxLayout lay_out_box(std::string_view caption, std::string_view text) {
+// Centred over the visible part of the window: rows 1 to `rows`, columns
+// 0 to `columns` - 1.
+BoxLayout lay_out_box(std::string_view caption, std::string_view text, int rows, int columns) {
   BoxLayout b;
   while (!text.empty() && b.line_count < kMaxBoxLines) {
     const std::size_t end = text.find('\n');
@@ -433,8 +446,8 @@ BoxLayout lay_out_box(std::string_view caption, std::string_view text) {
   b.width = std::max({kTextLeft + widest + 3, utf8_length(caption) + 8, kOkWidth + 8});
   b.width = std::min(b.width, std::max(COLS, 1));
   b.height = std::min(std::max(b.line_count, 1) + 6, std::max(LINES, 1));
-  b.top = std::max((LINES - b.height) / 2, 0);
-  b.left = std::max((COLS - b.width) / 2, 0);
+  b.top = std::clamp(1 + (rows - b.height) / 2, 0, std::max(LINES - b.height, 0));
+  b.left = std::clamp((columns - b.width) / 2, 0, std::max(COLS - b.width, 0));
   b.ok_row = b.height - 2;
   b.ok_left = std::max((b.width - kOkWidth) / 2, 0);
   return b;
@@ -476,7 +489,7 @@ bool is_ok_click(const Event& e, const BoxLayout& b) {
 bool TerminalView::message_box(const TextWindow& window, std::string_view caption, std::string_view text) {
   if (!open_) return true;
   draw(window, false);
-  BoxLayout layout = lay_out_box(caption, text);
+  BoxLayout layout = lay_out_box(caption, text, visible_rows(), visible_columns());
   WINDOW* box = newwin(layout.height, layout.width, layout.top, layout.left);
   if (box == nullptr) return true;
   keypad(box, TRUE);
@@ -487,21 +500,22 @@ bool TerminalView::message_box(const TextWindow& window, std::string_view captio
     curs_set(0);
     wnoutrefresh(box);
     doupdate();
-    const Event e = wait_event(box);
+    const Event e = wait_event(box, Breaks::left_pending);
     switch (e.kind) {
       case Event::enter:
-      case Event::escape: confirmed = true; break;
+      case Event::escape:
+      case Event::alt_f4: confirmed = true; break;
       case Event::character: confirmed = e.byte == ' '; break;
       case Event::click: confirmed = is_ok_click(e, layout); break;
-      case Event::close: still_open = false; confirmed = true; break;
+      case Event::terminal_gone: still_open = false; confirmed = true; break;
       case Event::resize:
         follow_cursor(window);
         draw(window, false);
-        layout = lay_out_box(caption, text);
+        layout = lay_out_box(caption, text, visible_rows(), visible_columns());
         wresize(box, layout.height, layout.width);
         mvwin(box, layout.top, layout.left);
         break;
-      default: break;  // the box is modal: nothing else reaches the window
+      default: break;  // the box is modal: the window's close key and close box do nothing
     }
   }
   delwin(box);

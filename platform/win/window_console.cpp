@@ -67,7 +67,8 @@ PlainConsole::PlainConsole()
       in_(STDIN_FILENO) {}
 
 void PlainConsole::message_box(std::string_view caption, std::string_view text) {
-  err_.write(caption);
+  char ansi_caption[ProgramFile::kMaxTitle];
+  err_.write(std::string_view(ansi_caption, text::utf8_to_cp1252(caption, ansi_caption, sizeof ansi_caption)));
   err_.write(": ");
   err_.write(text);
   if (!text.ends_with('\n')) err_.write("\n");  // one line per box

@@ -1,0 +1,138 @@
+// The estimate and error chains of the dialogue, one evaluation at a time,
+// each beside the logarithm calls it makes, on the same arguments.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <random>
+#include <vector>
+
+#include "model/model.hpp"
+
+// The benchmarks never hit a logarithm fault; the channel is the program's.
+void model::deliver_fault_report(const char*) {}
+
+namespace {
+
+// Measured viscosities and their errors, as a laboratory would enter them.
+struct Entry {
+  double v1, ev1, v2, ev2;
+};
+
+// What the chains hand to log10 first, per viscosity u: u + 0.6.
+struct LogArguments {
+  double a1, a2;
+};
+
+// A power of two, so the index wraps with a mask; small enough to stay in cache.
+constexpr std::size_t kEntries = 1024;
+
+// Viscosities of real oils: 10 to 1000 cSt at 100ºF, 2 to 60 cSt at 210ºF,
+// each with an error of 0.5 to 2 per cent. The same set on every run.
+std::vector<Entry> make_entries() {
+  std::mt19937_64 random(20240601);
+  std::uniform_real_distribution<double> exponent100(1.0, 3.0);
+  std::uniform_real_distribution<double> exponent210(0.3, 1.78);
+  std::uniform_real_distribution<double> relative_error(0.005, 0.02);
+  std::vector<Entry> entries(kEntries);
+  for (Entry& e : entries) {
+    e.v1 = std::pow(10.0, exponent100(random));
+    e.ev1 = e.v1 * relative_error(random);
+    e.v2 = std::pow(10.0, exponent210(random));
+    e.ev2 = e.v2 * relative_error(random);
+  }
+  return entries;
+}
+
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> all = make_entries();
+  return all;
+}
+
+const std::vector<LogArguments>& log_arguments() {
+  static const std::vector<LogArguments> all = [] {
+    std::vector<LogArguments> arguments;
+    arguments.reserve(kEntries);
+    for (const Entry& e : entries()) {
+      arguments.push_back({e.v1 + 0.6, e.v2 + 0.6});
+    }
+    return arguments;
+  }();
+  return all;
+}
+
+std::size_t next(std::size_t i) { return (i + 1) & (kEntries - 1); }
+
+void estimate_chain(benchmark::State& state) {
+  const std::vector<Entry>& in = entries();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Entry& e = in[i];
+    const double h1 = model::H(e.v1);
+    const double h2 = model::H(e.v2);
+    const double f = h1 - h2;
+    const double ss = model::S(f);
+    const double m = model::MW(ss, h1);
+    benchmark::DoNotOptimize(m);
+    i = next(i);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Twice per H: log10(u + 0.6), then the logarithm of that. The outer call
+// waits for the inner one in the chain as well, so they are nested here too.
+void estimate_logarithms(benchmark::State& state) {
+  const std::vector<LogArguments>& in = log_arguments();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const LogArguments& a = in[i];
+    const double sum = std::log10(std::log10(a.a1)) + std::log10(std::log10(a.a2));
+    benchmark::DoNotOptimize(sum);
+    i = next(i);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void error_chain(benchmark::State& state) {
+  const std::vector<Entry>& in = entries();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Entry& e = in[i];
+    const double h1 = model::H(e.v1);
+    const double eh1 = model::eH(e.v1, e.ev1);
+    const double h2 = model::H(e.v2);
+    const double eh2 = model::eH(e.v2, e.ev2);
+    const double f = h1 - h2;
+    const double ef = eh1 + eh2;
+    const double ss = model::S(f);
+    const double ess = model::eS(f, ef);
+    const double m = model::MW(ss, h1);
+    const double em = model::eMW(h1, ess, ss, eh1);
+    benchmark::DoNotOptimize(m);
+    benchmark::DoNotOptimize(em);
+    i = next(i);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The four of the two H values, and one more per eH, of u + 0.6 again.
+void error_logarithms(benchmark::State& state) {
+  const std::vector<LogArguments>& in = log_arguments();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const LogArguments& a = in[i];
+    const double h_sum = std::log10(std::log10(a.a1)) + std::log10(std::log10(a.a2));
+    const double e_sum = std::log10(a.a1) + std::log10(a.a2);
+    benchmark::DoNotOptimize(h_sum);
+    benchmark::DoNotOptimize(e_sum);
+    i = next(i);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(estimate_chain);
+BENCHMARK(estimate_logarithms);
+BENCHMARK(error_chain);
+BENCHMARK(error_logarithms);
+
+}  // namespace

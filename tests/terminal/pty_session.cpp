@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,20 +138,77 @@ char process_state(const std::string& stat) {
   return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
 }
 
-// The file reads "<number> <arg0> ..." while the process is in a system call.
-bool is_read_of(const std::string& syscall, int fd) {
+// The system call a process is in, as /proc/<pid>/syscall gives it:
+// "<number> <argument 1> ... <argument 6> <stack pointer> <program counter>".
+struct SystemCall {
   long number = -1;
-  unsigned long first_argument = 0;
-  if (std::sscanf(syscall.c_str(), "%ld %lx", &number, &first_argument) != 2) return false;
-  return number == SYS_read && first_argument == static_cast<unsigned long>(fd);
+  unsigned long arguments[6]{};
+};
+
+std::optional<SystemCall> parse_system_call(const std::string& text) {
+  SystemCall call;
+  unsigned long* a = call.arguments;
+  const int fields = std::sscanf(text.c_str(), "%ld %lx %lx %lx %lx %lx %lx", &call.number, &a[0], &a[1], &a[2], &a[3],
+                                 &a[4], &a[5]);
+  if (fields != 7) return std::nullopt;
+  return call;
 }
 
-bool sleeps_in_read(pid_t pid, int fd) {
+// Reads the sleeping process's memory, which its system call points into.
+// Parent and child share their owner, so this takes no special privilege
+// unless the system forbids it outright.
+template <typename T>
+bool read_memory(pid_t pid, unsigned long address, T* into, std::size_t count) {
+  const std::size_t size = sizeof(T) * count;
+  iovec local{into, size};
+  iovec remote{reinterpret_cast<void*>(address), size};
+  return ::process_vm_readv(pid, &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+// Where the array cannot be read, the sleep without timeout is all there is
+// to go by.
+bool polls_for_input(pid_t pid, unsigned long array, unsigned long count, int fd) {
+  constexpr unsigned long kMostLooked = 64;
+  pollfd fds[kMostLooked];
+  if (count > kMostLooked || !read_memory(pid, array, fds, count)) return true;
+  return std::any_of(fds, fds + count, [&](const pollfd& p) { return p.fd == fd && (p.events & POLLIN) != 0; });
+}
+
+// An fd_set is an array of words with one bit per descriptor; only the word
+// holding fd's bit is read, as the program may have allocated no more.
+bool selects_for_input(pid_t pid, unsigned long descriptor_limit, unsigned long read_set, int fd) {
+  if (static_cast<unsigned long>(fd) >= descriptor_limit || read_set == 0) return false;
+  constexpr unsigned kBitsPerWord = 8 * sizeof(unsigned long);
+  unsigned long word = 0;
+  const unsigned long address = read_set + static_cast<unsigned long>(fd) / kBitsPerWord * sizeof word;
+  if (!read_memory(pid, address, &word, 1)) return true;
+  return (word >> (static_cast<unsigned>(fd) % kBitsPerWord) & 1) != 0;
+}
+
+bool waits_for_input_on(pid_t pid, const SystemCall& call, int fd) {
+  const unsigned long* a = call.arguments;
+  switch (call.number) {
+    case SYS_read: return a[0] == static_cast<unsigned long>(fd);
+#ifdef SYS_poll
+    case SYS_poll: return static_cast<int>(a[2]) < 0 && polls_for_input(pid, a[0], a[1], fd);
+#endif
+    case SYS_ppoll: return a[2] == 0 && polls_for_input(pid, a[0], a[1], fd);
+#ifdef SYS_select
+    case SYS_select:
+#endif
+    case SYS_pselect6: return a[4] == 0 && selects_for_input(pid, a[0], a[1], fd);
+    default: return false;
+  }
+}
+
+bool sleeps_waiting_for_input(pid_t pid, int fd) {
   const std::optional<std::string> stat = read_proc_file(pid, "stat");
   if (!stat || process_state(*stat) != 'S') return false;
   const std::optional<std::string> syscall = read_proc_file(pid, "syscall");
   // Without the file (a kernel built without it), sleeping is all there is to go by.
-  return !syscall || syscall->empty() || is_read_of(*syscall, fd);
+  if (!syscall || syscall->empty()) return true;
+  const std::optional<SystemCall> call = parse_system_call(*syscall);
+  return call && waits_for_input_on(pid, *call, fd);
 }
 
 // --- termios ---------------------------------------------------------------
@@ -282,11 +340,18 @@ void PtySession::type(std::string_view keys) {
   }
 }
 
+void PtySession::hang_up() { master_.reset(); }
+
 void PtySession::send_signal(int signal_number) {
   if (::kill(pid_, signal_number) != 0) throw_errno("kill");
 }
 
 std::size_t PtySession::unread_input() const {
+  // Typed bytes reach the slave side's line discipline a moment after the
+  // write, through a kernel work queue; a poll of the slave side waits for
+  // that hand-over (and so for the wake-up of a program polling for input).
+  pollfd slave{slave_.get(), POLLIN, 0};
+  ::poll(&slave, 1, 0);
   int count = 0;
   if (::ioctl(slave_.get(), FIONREAD, &count) != 0) throw_errno("ioctl(FIONREAD)");
   return static_cast<std::size_t>(count);
@@ -313,7 +378,18 @@ bool PtySession::wait_until_reading(int fd, std::chrono::milliseconds timeout) {
   return pump_until(
       [&] {
         if (reap()) return Progress::impossible;
-        return sleeps_in_read(pid_, fd) ? Progress::done : Progress::waiting;
+        return sleeps_waiting_for_input(pid_, fd) ? Progress::done : Progress::waiting;
+      },
+      timeout);
+}
+
+bool PtySession::wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  return pump_until(
+      [&] {
+        if (condition()) return Progress::done;
+        if (!reap()) return Progress::waiting;
+        catch_up_with_terminal();
+        return condition() ? Progress::done : Progress::impossible;
       },
       timeout);
 }
@@ -377,6 +453,7 @@ bool PtySession::reap() {
 // written to the slave here queues up behind it, so once the marker has
 // come through, everything written before it has too.
 void PtySession::catch_up_with_terminal() {
+  if (!master_) return;  // hung up: nothing more comes through
   read_available();  // room for the marker, so that writing it cannot block
   const std::string marker = "<pty-harness-sync-" + std::to_string(++sync_count_) + ">";
   if (::write(slave_.get(), marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {

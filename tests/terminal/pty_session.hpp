@@ -96,8 +96,15 @@ class PtySession {
   // Waits until text has been shown after the previous match; on success
   // the next search starts after this match.
   bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = kPatience);
-  // Waits until the program sleeps in read() on its descriptor fd.
+  // Waits until the program sleeps until input comes on its descriptor fd:
+  // in read() of fd, or in poll(), ppoll(), select() or pselect() that
+  // watch fd for input and have no timeout (a wait with a timeout, such as
+  // the pause after an Esc that may start a key sequence, ends by itself).
   bool wait_until_reading(int fd, std::chrono::milliseconds timeout = kPatience);
+  // Waits until condition() holds, collecting output meanwhile. Once the
+  // program has ended, condition() has one more look after its last output
+  // has been collected; false when it still does not hold, or on timeout.
+  bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kPatience);
   bool wait_for_settings(const std::function<bool(const termios&)>& wanted,
                          std::chrono::milliseconds timeout = kPatience);
   // Empty when the program is still running after the timeout.
@@ -106,6 +113,14 @@ class PtySession {
   // Everything shown after the previous match, including what the program
   // wrote just before a wait ended; taking it counts as a match.
   std::string take_rest_of_output();
+  // Once this returns, output() holds everything the program wrote before
+  // the call. Does nothing after hang_up().
+  void collect_output() { catch_up_with_terminal(); }
+  // Closes the master side, as a terminal emulator does when its window is
+  // closed: the kernel hangs the terminal up and sends the program SIGHUP.
+  // From then on nothing can be typed, and the slave side's settings can no
+  // longer be read; the waits still see the program end.
+  void hang_up();
   // Everything shown so far, and what of it came after the previous match.
   const std::string& output() const { return output_; }
   std::string_view unmatched_output() const;

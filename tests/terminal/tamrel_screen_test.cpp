@@ -1,0 +1,627 @@
+// tamrel in a terminal, read back from an emulated screen: its window and
+// title bar, the dialogue, the message boxes, the ways the window closes,
+// and the terminal given back as it was found however the program ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "terminal/pty_assertions.hpp"
+#include "terminal/screen_assertions.hpp"
+#include "terminal/screen_session.hpp"
+#include "terminal/vterm_screen.hpp"
+
+namespace {
+
+using pty_harness::Ends;
+using pty_harness::ProcessEnd;
+using pty_harness::SameSettings;
+using pty_harness::ScreenArea;
+using pty_harness::ScreenCell;
+using pty_harness::ScreenPosition;
+using pty_harness::ScreenSession;
+using pty_harness::ScreenShows;
+using pty_harness::Settles;
+using pty_harness::VtermScreen;
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+// The title bar and the 25 rows of the window under it.
+constexpr winsize kWholeWindow{26, 80, 0, 0};
+constexpr int kFirstWindowRow = 1;  // on screen, under the title bar
+
+constexpr std::string_view kCloseHint = "Ctrl+Q close [X]";
+
+const std::vector<std::string> kBanner = {
+    "****************************************************************",
+    "*                                                              *",
+    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *",
+    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *",
+    "*                                                              *",
+    "****************************************************************",
+};
+// º is U+00BA on screen.
+const std::string kPrompt100 = "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):";
+const std::string kPrompt210 = "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):";
+const std::string kSampleWeightLine = " The mean molecular weight of the petroleum oil is 477.951080 g/mol";
+
+// H100, VSF, S and the molecular weight, as displayed.
+using Results = std::array<std::string_view, 4>;
+constexpr Results kSampleResults = {"416.386597", "252.944092", "0.625440", "477.951080"};
+constexpr Results kNoResults = {"-NAN", "-NAN", "-NAN", "-NAN"};
+constexpr std::string_view kDomainError = "log10: DOMAIN error";
+
+// What the window shows from its top row down, the banner and the two
+// empty lines under it first; `rows` starts with the first prompt.
+std::vector<std::string> window_lines(const std::vector<std::string>& rows) {
+  std::vector<std::string> lines = kBanner;
+  lines.insert(lines.end(), {"", ""});
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  return lines;
+}
+
+std::vector<std::string> window_lines(const std::vector<std::string>& rows, const Results& results) {
+  std::vector<std::string> lines = window_lines(rows);
+  lines.insert(lines.end(), {" H100 = " + std::string(results[0]), " VSF = " + std::string(results[1]),
+                             " S = " + std::string(results[2]), "",
+                             " The mean molecular weight of the petroleum oil is " + std::string(results[3]) +
+                                 " g/mol"});
+  return lines;
+}
+
+// --- reading the screen ------------------------------------------------------
+
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 || result.empty()) result.emplace_back();
+    result.back() += text[i];
+  }
+  return result;
+}
+
+std::string joined(const std::vector<std::string>& cells) {
+  std::string text;
+  for (const std::string& c : cells) text += c;
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The window's rows as the screen shows them against the expected lines
+// (trailing blanks aside), leaving out what is `hidden` (covered by a box).
+AssertionResult WindowShows(const VtermScreen& screen, const std::vector<std::string>& lines,
+                            std::optional<ScreenArea> hidden = std::nullopt) {
+  std::ostringstream differences;
+  for (int row = kFirstWindowRow; row < screen.rows(); ++row) {
+    const std::size_t index = static_cast<std::size_t>(row - kFirstWindowRow);
+    std::vector<std::string> expected = characters(index < lines.size() ? lines[index] : "");
+    std::vector<std::string> shown;
+    for (int column = 0; column < screen.columns(); ++column) shown.push_back(screen.cell({row, column}).text);
+    expected.resize(shown.size(), " ");
+    for (int column = 0; column < screen.columns(); ++column) {
+      if (hidden && hidden->contains({row, column})) expected[static_cast<std::size_t>(column)] = shown[static_cast<std::size_t>(column)];
+    }
+    if (expected != shown) {
+      differences << "  row " << row << ": expected \"" << joined(expected) << "\"\n"
+                  << "  " << std::string(std::to_string(row).size(), ' ') << "        got \"" << joined(shown)
+                  << "\"\n";
+    }
+  }
+  if (differences.str().empty()) return AssertionSuccess();
+  return AssertionFailure() << "the window differs" << (hidden ? " outside the message box" : "") << ":\n"
+                            << differences.str() << screen.dump();
+}
+
+// The title from the second column on, shortened in the middle with "…"
+// when it does not fit, and the close hint at the right end of the bar.
+AssertionResult TitleBarShows(const VtermScreen& screen, const std::string& title) {
+  const std::string bar = screen.row_text(0);
+  const auto failure = [&] {
+    return AssertionFailure() << "expected the title bar to show \"" << title << "\" and \"" << kCloseHint
+                              << "\" at its right end" << screen.dump();
+  };
+  if (!bar.starts_with(' ') || !bar.ends_with(kCloseHint)) return failure();
+  std::string shown = bar.substr(1, bar.size() - 1 - kCloseHint.size());
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  if (shown == title) return AssertionSuccess();
+  const std::size_t ellipsis = shown.find("\u2026");
+  if (ellipsis == std::string::npos) return failure();
+  const std::string head = shown.substr(0, ellipsis);
+  const std::string tail = shown.substr(ellipsis + std::string_view("\u2026").size());
+  const bool shortened = !head.empty() && !tail.empty() && head.size() + tail.size() < title.size() &&
+                         title.starts_with(head) && title.ends_with(tail);
+  return shortened ? AssertionSuccess() : failure();
+}
+
+// Both the terminal's title and the title bar.
+AssertionResult TitleIs(const VtermScreen& screen, const std::string& title) {
+  if (screen.title() != title) {
+    return AssertionFailure() << "expected the terminal's title \"" << title << "\", got \"" << screen.title()
+                              << '"';
+  }
+  return TitleBarShows(screen, title);
+}
+
+struct MessageBox {
+  ScreenArea area;  // its border included
+  std::string caption;
+  std::vector<std::string> lines;  // inside the border, trailing blanks dropped
+};
+
+std::string box_text(const VtermScreen& screen, ScreenPosition from, int width) {
+  std::string text = screen.text(from, width);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A rectangle drawn with line characters, the caption in its top border.
+std::optional<MessageBox> find_message_box(const VtermScreen& screen) {
+  const std::optional<ScreenPosition> corner = screen.find("\u250C");
+  if (!corner) return std::nullopt;
+  const auto at = [&](int row, int column) { return screen.cell({row, column}).text; };
+  const int top = corner->row;
+  const int left = corner->column;
+  int right = left + 1;
+  while (right < screen.columns() && at(top, right) != "\u2510") ++right;
+  int bottom = top + 1;
+  while (bottom < screen.rows() && at(bottom, left) == "\u2502") ++bottom;
+  if (right == screen.columns() || bottom == screen.rows()) return std::nullopt;
+  if (at(bottom, left) != "\u2514" || at(bottom, right) != "\u2518") return std::nullopt;
+  for (int row = top + 1; row < bottom; ++row) {
+    if (at(row, right) != "\u2502") return std::nullopt;
+  }
+  for (int column = left + 1; column < right; ++column) {
+    if (at(bottom, column) != "\u2500") return std::nullopt;
+  }
+  MessageBox box{{{top, left}, {bottom, right}}, {}, {}};
+  std::string border = screen.text({top, left + 1}, right - left - 1);
+  const std::string_view line = "\u2500";
+  while (border.starts_with(line)) border.erase(0, line.size());
+  while (border.ends_with(line)) border.erase(border.size() - line.size());
+  box.caption = border.substr(std::min(border.find_first_not_of(' '), border.size()));
+  box.caption.erase(box.caption.find_last_not_of(' ') + 1);
+  for (int row = top + 1; row < bottom; ++row) box.lines.push_back(box_text(screen, {row, left + 1}, right - left - 1));
+  return box;
+}
+
+constexpr int kRed = 1;  // palette index
+constexpr std::string_view kStopGlyph = "\u2716";
+constexpr std::string_view kOkButton = "[  OK  ]";
+
+bool has_stop_icon(const VtermScreen& screen, const MessageBox& box) {
+  for (int row = box.area.top_left.row; row <= box.area.bottom_right.row; ++row) {
+    for (int column = box.area.top_left.column; column <= box.area.bottom_right.column; ++column) {
+      const ScreenCell cell = screen.cell({row, column});
+      if (cell.text == kStopGlyph && cell.look.background == kRed) return true;
+    }
+  }
+  return false;
+}
+
+bool has_line_with(const MessageBox& box, std::string_view text) {
+  return std::any_of(box.lines.begin(), box.lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// A box with its caption, the text, the stop icon and the OK button.
+AssertionResult ShowsMessageBox(const VtermScreen& screen, std::string_view caption, std::string_view text,
+                                MessageBox* found = nullptr) {
+  const std::optional<MessageBox> box = find_message_box(screen);
+  if (!box) return AssertionFailure() << "no message box on the screen" << screen.dump();
+  if (box->caption != caption || !has_line_with(*box, text) || !has_line_with(*box, kOkButton) ||
+      !has_stop_icon(screen, *box)) {
+    return AssertionFailure() << "expected a message box \"" << caption << "\" saying \"" << text
+                              << "\" with the stop icon (" << kStopGlyph << " on red) and " << kOkButton
+                              << screen.dump();
+  }
+  if (found != nullptr) *found = *box;
+  return AssertionSuccess();
+}
+
+AssertionResult ShowsNoMessageBox(const VtermScreen& screen) {
+  if (!find_message_box(screen) && !screen.shows(kOkButton)) return AssertionSuccess();
+  return AssertionFailure() << "a message box is still on the screen" << screen.dump();
+}
+
+ScreenPosition middle_of(const VtermScreen& screen, std::string_view text) {
+  const ScreenPosition at = screen.find(text).value_or(ScreenPosition{-1, -1});
+  return {at.row, at.column + static_cast<int>(characters(text).size()) / 2};
+}
+
+std::vector<std::string> all_rows(const VtermScreen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < screen.rows(); ++row) rows.push_back(screen.row_text(row));
+  return rows;
+}
+
+// --- the program at a terminal ----------------------------------------------
+
+// Canonical, echoing settings unlike both the kernel's defaults for a new
+// pseudo-terminal and the modes ncurses sets, so that neither a reset to
+// "sane" settings nor a mode left behind passes for a restore.
+termios distinctive_settings() {
+  termios settings{};
+  settings.c_iflag = ICRNL | IXON | IXANY | IUTF8 | BRKINT;
+  settings.c_oflag = OPOST | ONLCR | TAB3;
+  settings.c_cflag = CS8 | CREAD | CLOCAL | HUPCL;
+  settings.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | IEXTEN;
+  settings.c_cc[VINTR] = 0x03;
+  settings.c_cc[VQUIT] = 0x1C;
+  settings.c_cc[VERASE] = 0x08;
+  settings.c_cc[VKILL] = 0x15;
+  settings.c_cc[VEOF] = 0x04;
+  settings.c_cc[VTIME] = 7;  // unused in canonical mode, so any value is a
+  settings.c_cc[VMIN] = 3;   // legitimate one to find and put back
+  settings.c_cc[VSTART] = 0x11;
+  settings.c_cc[VSTOP] = 0x13;
+  settings.c_cc[VSUSP] = 0x1A;
+  settings.c_cc[VREPRINT] = 0x12;
+  settings.c_cc[VDISCARD] = 0x0F;
+  settings.c_cc[VWERASE] = 0x17;
+  settings.c_cc[VLNEXT] = 0x16;
+  cfsetspeed(&settings, B38400);
+  return settings;
+}
+
+// The title the program gives its window: its own file, links resolved.
+std::string program_title(const std::string& path) { return std::filesystem::canonical(path).string(); }
+std::string inactive(const std::string& title) { return "(Inactive " + title + ")"; }
+
+class TamrelAtTerminal : public ::testing::Test {
+ public:
+  void start(const std::string& program = TAMREL_PATH, const winsize& size = kWholeWindow) {
+    terminal_.emplace(distinctive_settings(), size);
+    settings_before_ = terminal_->pty().settings();
+    terminal_->start({program, {}, {"TERM=xterm-256color", "LANG=C.UTF-8", "ESCDELAY=10"}, std::nullopt});
+  }
+
+  ScreenSession& terminal() { return *terminal_; }
+  const VtermScreen& screen() const { return terminal_->screen(); }
+
+  AssertionResult at_first_prompt() {
+    if (AssertionResult shown = ScreenShows(*terminal_, kPrompt100); !shown) return shown;
+    return Settles(*terminal_);
+  }
+
+  // Typed once the program waits; then it has acted on every key.
+  AssertionResult enter(std::string_view keys) {
+    terminal_->type(keys);
+    return Settles(*terminal_);
+  }
+
+  AssertionResult at_second_prompt() {
+    if (AssertionResult waiting = at_first_prompt(); !waiting) return waiting;
+    return enter("100\r");
+  }
+
+  // The inactive window after the results.
+  AssertionResult at_sample_results() {
+    if (AssertionResult waiting = at_second_prompt(); !waiting) return waiting;
+    if (AssertionResult entered = enter("10\r"); !entered) return entered;
+    if (screen().shows(kSampleWeightLine)) return AssertionSuccess();
+    return AssertionFailure() << "no results" << screen().dump();
+  }
+
+  void press_close_key() { terminal_->press_character('q', VTERM_MOD_CTRL); }
+
+  // The program ends as expected and leaves the terminal as it found it.
+  AssertionResult ends_restoring(const ProcessEnd& end) {
+    if (AssertionResult ended = Ends(*terminal_, end); !ended) return ended;
+    if (AssertionResult same = SameSettings(settings_before_, terminal_->pty().settings()); !same) return same;
+    if (!screen().has_used_alternate_screen() || screen().alternate_screen()) {
+      return AssertionFailure() << "expected the window on the alternate screen, left at the end" << screen().dump();
+    }
+    return AssertionSuccess();
+  }
+
+ private:
+  std::optional<ScreenSession> terminal_;
+  termios settings_before_{};
+};
+
+TEST_F(TamrelAtTerminal, DrawsItsWindowUnderATitleBar) {
+  start();
+  ASSERT_TRUE(at_first_prompt());
+  EXPECT_TRUE(screen().alternate_screen());
+  EXPECT_TRUE(TitleIs(screen(), program_title(TAMREL_PATH)));
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100})));
+  EXPECT_EQ(screen().cursor(), (ScreenPosition{kFirstWindowRow + 9, 0})) << "under the prompt" << screen().dump();
+  EXPECT_TRUE(screen().cursor_visible());
+}
+
+// --- the dialogue --------------------------------------------------------------
+
+struct Dialogue {
+  const char* name;
+  std::vector<std::string_view> entries;  // each typed once the program waits
+  std::vector<std::string> rows;          // the window from the first prompt to the results
+  std::vector<std::string_view> boxes;    // the messages, in order
+  Results results;
+};
+
+void PrintTo(const Dialogue& d, std::ostream* os) { *os << d.name; }
+
+class DialogueAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Dialogue> {};
+
+// Every box comes up over the window as it was before the results, and is
+// confirmed with Enter; the results follow, and the window stays inactive.
+TEST_P(DialogueAtTerminal, ShowsTheResultsThenWaitsToBeClosed) {
+  const Dialogue& d = GetParam();
+  start();
+  ASSERT_TRUE(at_first_prompt());
+  for (const std::string_view entry : d.entries) ASSERT_TRUE(enter(entry));
+  for (const std::string_view message : d.boxes) {
+    MessageBox box;
+    ASSERT_TRUE(ShowsMessageBox(screen(), "tamrel", message, &box));
+    EXPECT_TRUE(WindowShows(screen(), window_lines(d.rows), box.area));
+    ASSERT_TRUE(enter("\r"));
+  }
+  EXPECT_TRUE(ShowsNoMessageBox(screen()));
+  EXPECT_TRUE(WindowShows(screen(), window_lines(d.rows, d.results)));
+  EXPECT_TRUE(TitleIs(screen(), inactive(program_title(TAMREL_PATH))));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DialogueAtTerminal,
+    ::testing::Values(
+        Dialogue{"OneAtEachPrompt", {"100\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {},
+                 kSampleResults},
+        Dialogue{"BothOnOneLine", {"100 10\r"}, {kPrompt100, "100 10", kPrompt210, "", ""}, {}, kSampleResults},
+        Dialogue{"EmptyLinesSkipped",
+                 {"\r", "100\r", "\r", "10\r"},
+                 {kPrompt100, "", "100", kPrompt210, "", "10", "", ""},
+                 {},
+                 kSampleResults},
+        Dialogue{"BackspaceAsDel", {"1000\x7f\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {},
+                 kSampleResults},
+        Dialogue{"BackspaceAsCtrlH", {"1000\b\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {},
+                 kSampleResults},
+        // The second number ends at the comma, where the read fails.
+        Dialogue{"CommaInTheFirstEntry",
+                 {"3,5\r"},
+                 {kPrompt100, "3,5", kPrompt210, "", ""},
+                 {kDomainError},
+                 {"-67.579422", "-NAN", "-NAN", "-NAN"}},
+        Dialogue{"Letters", {"abc\r"}, {kPrompt100, "abc", kPrompt210, "", ""}, {kDomainError, kDomainError},
+                 kNoResults},
+        Dialogue{"CtrlZFirst", {"\x1a"}, {kPrompt100, kPrompt210, "", ""}, {kDomainError, kDomainError},
+                 kNoResults},
+        Dialogue{"CtrlZAfterANumber",
+                 {"12\x1a"},
+                 {kPrompt100, "12" + kPrompt210, "", ""},
+                 {kDomainError},
+                 {"190.138885", "-NAN", "-NAN", "-NAN"}},
+        Dialogue{"ZeroAt100F", {"0\r", "10\r"}, {kPrompt100, "0", kPrompt210, "10", "", ""}, {kDomainError},
+                 kNoResults},
+        Dialogue{"NegativeAt210F",
+                 {"100\r", "-1\r"},
+                 {kPrompt100, "100", kPrompt210, "-1", "", ""},
+                 {kDomainError, kDomainError},
+                 {"416.386597", "-NAN", "-NAN", "-NAN"}},
+        Dialogue{"InfiniteAt100F",
+                 {"1e39\r", "10\r"},
+                 {kPrompt100, "1e39", kPrompt210, "10", "", ""},
+                 {"log10: OVERFLOW error"},
+                 {"268335.593750", "268172.156250", "1318433536.000000", "353861785092096.000000"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// --- the message box ------------------------------------------------------
+
+struct Confirmation {
+  const char* name;
+  bool (*confirm)(ScreenSession&, const MessageBox&);
+};
+
+void PrintTo(const Confirmation& c, std::ostream* os) { *os << c.name; }
+
+bool type_keys(ScreenSession& terminal, std::string_view keys) {
+  terminal.type(keys);
+  return true;
+}
+
+const Confirmation kConfirmations[] = {
+    {"Enter", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\r"); }},
+    {"Space", [](ScreenSession& t, const MessageBox&) { return type_keys(t, " "); }},
+    {"Escape", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\x1b"); }},
+    {"ClickOnOk", [](ScreenSession& t, const MessageBox&) { return t.click(middle_of(t.screen(), kOkButton)); }},
+};
+
+class MessageBoxAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Confirmation> {};
+
+TEST_P(MessageBoxAtTerminal, GoesOnConfirmingAndGivesBackTheWindowUnderIt) {
+  const std::vector<std::string> rows = {kPrompt100, "3,5", kPrompt210, "", ""};
+  start();
+  ASSERT_TRUE(at_first_prompt());
+  ASSERT_TRUE(enter("3,5\r"));
+  MessageBox box;
+  ASSERT_TRUE(ShowsMessageBox(screen(), "tamrel", kDomainError, &box));
+  ASSERT_TRUE(GetParam().confirm(terminal(), box)) << "the program takes no mouse reports" << screen().dump();
+  ASSERT_TRUE(Settles(terminal()));
+
+  EXPECT_TRUE(ShowsNoMessageBox(screen()));
+  EXPECT_TRUE(WindowShows(screen(), window_lines(rows, {"-67.579422", "-NAN", "-NAN", "-NAN"})));
+  for (int row = box.area.top_left.row; row <= box.area.bottom_right.row; ++row) {
+    for (int column = box.area.top_left.column; column <= box.area.bottom_right.column; ++column) {
+      ASSERT_EQ(screen().cell({row, column}).look, pty_harness::CellLook{})
+          << "a cell under the box keeps the box's look at row " << row << ", column " << column << screen().dump();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirmations, MessageBoxAtTerminal, ::testing::ValuesIn(kConfirmations),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- breaking and closing -----------------------------------------------------
+
+TEST_F(TamrelAtTerminal, CtrlCAtAPromptLeavesTheWindowInactiveWithoutResults) {
+  start();
+  ASSERT_TRUE(at_second_prompt());
+  terminal().press_character('c', VTERM_MOD_CTRL);
+  ASSERT_TRUE(Settles(terminal())) << "the program should still be running";
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, "100", kPrompt210})));
+  EXPECT_TRUE(TitleIs(screen(), inactive(program_title(TAMREL_PATH))));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
+}
+
+TEST_F(TamrelAtTerminal, CtrlCInTheInactiveWindowDoesNothing) {
+  start();
+  ASSERT_TRUE(at_sample_results());
+  const std::vector<std::string> before = all_rows(screen());
+  terminal().press_character('c', VTERM_MOD_CTRL);
+  ASSERT_TRUE(Settles(terminal())) << "the program should still be running";
+  EXPECT_EQ(all_rows(screen()), before) << screen().dump();
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+struct CloseWay {
+  const char* name;
+  void (*close)(ScreenSession&);
+  bool terminal_stays;  // its settings can be read afterwards
+};
+
+constexpr CloseWay kCloseWays[] = {
+    {"CtrlQ", [](ScreenSession& t) { t.press_character('q', VTERM_MOD_CTRL); }, true},
+    {"AltF4", [](ScreenSession& t) { t.press_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)), VTERM_MOD_ALT); }, true},
+    // Where Alt sends Esc before the key.
+    {"EscapeThenF4", [](ScreenSession& t) { t.type("\x1b\x1bOS"); }, true},
+    {"ClickOnTheCloseBox",
+     [](ScreenSession& t) {
+       ASSERT_TRUE(t.screen().row_text(0).ends_with("[X]")) << t.screen().dump();
+       ASSERT_TRUE(t.click(middle_of(t.screen(), "[X]"))) << "the program takes no mouse reports";
+     },
+     true},
+    {"Sighup", [](ScreenSession& t) { t.pty().send_signal(SIGHUP); }, true},
+    {"TerminalClosed", [](ScreenSession& t) { t.pty().hang_up(); }, false},
+};
+
+enum class WindowState { reading, inactive };
+
+class ClosingAtTerminal : public TamrelAtTerminal,
+                          public ::testing::WithParamInterface<std::tuple<CloseWay, WindowState>> {};
+
+// A read ends at once, without results, as if broken off; the inactive
+// window ends as the program does after its results.
+TEST_P(ClosingAtTerminal, EndsTheProgram) {
+  const auto& [way, state] = GetParam();
+  start();
+  ASSERT_TRUE(state == WindowState::reading ? at_second_prompt() : at_sample_results());
+  way.close(terminal());
+  if (HasFatalFailure()) return;
+  const ProcessEnd expected = ProcessEnd::exited(state == WindowState::reading ? 255 : 0);
+  if (way.terminal_stays) {
+    EXPECT_TRUE(ends_restoring(expected));
+  } else {
+    EXPECT_TRUE(Ends(terminal(), expected));
+  }
+  if (state == WindowState::reading) {
+    EXPECT_EQ(terminal().pty().output().find("H100"), std::string::npos) << "results written after closing";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingAtTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kCloseWays),
+                                            ::testing::Values(WindowState::reading, WindowState::inactive)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) == WindowState::reading ? "WhileReading" : "WhenInactive");
+                         });
+
+// --- the floating-point stop ----------------------------------------------------
+
+// H(0.4): the logarithm meets zero, and the substitute value overflows.
+TEST_F(TamrelAtTerminal, FloatingPointStopEndsWithoutTheEndStep) {
+  const std::string title = program_title(DIRECT_H_CALL_PATH);
+  start(DIRECT_H_CALL_PATH);
+  ASSERT_TRUE(ScreenShows(terminal(), "log10: SING error"));
+  ASSERT_TRUE(Settles(terminal()));
+  MessageBox box;
+  ASSERT_TRUE(ShowsMessageBox(screen(), "direct_h_call", "log10: SING error", &box));
+  EXPECT_TRUE(WindowShows(screen(), {"H(0.4)"}, box.area));
+  EXPECT_TRUE(TitleIs(screen(), title));
+  ASSERT_TRUE(enter("\r"));
+  ASSERT_TRUE(ShowsMessageBox(screen(), "direct_h_call", "Floating Point: Overflow", &box));
+  EXPECT_TRUE(TitleIs(screen(), title));
+  terminal().type("\r");
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(3)));
+  for (const std::string& shown : screen().titles()) EXPECT_FALSE(shown.starts_with("(Inactive")) << shown;
+}
+
+// --- other terminal sizes and titles ------------------------------------------
+
+TEST_F(TamrelAtTerminal, KeepsTheCursorLineInViewInASmallerTerminal) {
+  constexpr winsize kSmall{12, 80, 0, 0};
+  start(TAMREL_PATH, kSmall);
+  // The read waits on the window's row 11, below the 11 rows there is room for.
+  ASSERT_TRUE(at_second_prompt());
+  const ScreenPosition cursor = screen().cursor();
+  ASSERT_TRUE(cursor.row > 0 && cursor.row < kSmall.ws_row) << screen().dump();
+  EXPECT_TRUE(screen().cursor_visible());
+  EXPECT_EQ(screen().trimmed_row(cursor.row - 1), kPrompt210) << screen().dump();
+  EXPECT_TRUE(TitleBarShows(screen(), program_title(TAMREL_PATH)));
+
+  ASSERT_TRUE(enter("10\r"));
+  EXPECT_TRUE(screen().shows(kSampleWeightLine)) << screen().dump();
+  EXPECT_TRUE(TitleBarShows(screen(), inactive(program_title(TAMREL_PATH))));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+// A copy of the program under a directory with a long name, removed afterwards.
+class LongPathCopy {
+ public:
+  explicit LongPathCopy(std::size_t path_length) {
+    const std::string base = ::testing::TempDir() + "tamrel-" + std::to_string(::getpid()) + "-";
+    const std::size_t filler = path_length - std::min(path_length, base.size() + std::string_view("/tamrel").size());
+    directory_ = base + std::string(filler, 'd');
+    std::filesystem::create_directories(directory_);
+    path_ = (directory_ / "tamrel").string();
+    std::filesystem::copy_file(TAMREL_PATH, path_);
+  }
+  ~LongPathCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+  LongPathCopy(const LongPathCopy&) = delete;
+  LongPathCopy& operator=(const LongPathCopy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::filesystem::path directory_;
+  std::string path_;
+};
+
+// Longer than the bar has room for beside the close hint, and short enough
+// to be kept whole as the title.
+TEST_F(TamrelAtTerminal, ShortensALongTitleInTheBarOnly) {
+  const LongPathCopy copy(75);
+  const std::string title = program_title(copy.path());
+  ASSERT_EQ(title.size(), 75u) << title << ": the temporary directory's path is too long for this test";
+  start(copy.path());
+  ASSERT_TRUE(at_first_prompt());
+  EXPECT_TRUE(screen().shows("\u2026")) << screen().dump();
+  EXPECT_TRUE(TitleIs(screen(), title));
+  ASSERT_TRUE(enter("100\r"));
+  ASSERT_TRUE(enter("10\r"));
+  EXPECT_TRUE(screen().row_text(0).starts_with(" (Inactive ")) << screen().dump();
+  EXPECT_TRUE(TitleIs(screen(), inactive(title)));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+}  // namespace

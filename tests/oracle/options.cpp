@@ -1,0 +1,33 @@
+#include "options.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace oracle {
+namespace {
+
+bool parse_number(std::string_view text, std::uint64_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<DrawOptions> parse_draw_options(int argc, char** argv, std::string_view count_flag,
+                                              DrawOptions defaults) {
+  DrawOptions options = defaults;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string_view flag = argv[i];
+    const bool known = flag == count_flag || flag == "--seed";
+    if (!known || i + 1 >= argc ||
+        !parse_number(argv[i + 1], flag == count_flag ? options.count : options.seed)) {
+      const std::string flag_text(count_flag);
+      std::fprintf(stderr, "usage: %s [%s N] [--seed N]\n", argv[0], flag_text.c_str());
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace oracle

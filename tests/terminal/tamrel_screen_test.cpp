@@ -63,6 +63,10 @@ constexpr Results kSampleResults = {"416.386597", "252.944092", "0.625440", "477
 constexpr Results kNoResults = {"-NAN", "-NAN", "-NAN", "-NAN"};
 constexpr std::string_view kDomainError = "log10: DOMAIN error";
 
+// "3,5" at the first prompt: 3, then the second read fails at the comma.
+const std::vector<std::string> kCommaRows = {kPrompt100, "3,5", kPrompt210, "", ""};
+constexpr Results kCommaResults = {"-67.579422", "-NAN", "-NAN", "-NAN"};
+
 // What the window shows from its top row down, the banner and the two
 // empty lines under it first; `rows` starts with the first prompt.
 std::vector<std::string> window_lines(const std::vector<std::string>& rows) {
@@ -314,6 +318,13 @@ class TamrelAtTerminal : public ::testing::Test {
     return AssertionFailure() << "no results" << screen().dump();
   }
 
+  // A single box: the second read fails at the comma.
+  AssertionResult at_message_box() {
+    if (AssertionResult waiting = at_first_prompt(); !waiting) return waiting;
+    if (AssertionResult entered = enter("3,5\r"); !entered) return entered;
+    return ShowsMessageBox(screen(), "tamrel", kDomainError);
+  }
+
   void press_close_key() { terminal_->press_character('q', VTERM_MOD_CTRL); }
 
   // The program ends as expected and leaves the terminal as it found it.
@@ -371,6 +382,7 @@ TEST_P(DialogueAtTerminal, ShowsTheResultsThenWaitsToBeClosed) {
   EXPECT_TRUE(ShowsNoMessageBox(screen()));
   EXPECT_TRUE(WindowShows(screen(), window_lines(d.rows, d.results)));
   EXPECT_TRUE(TitleIs(screen(), inactive(program_title(TAMREL_PATH))));
+  EXPECT_FALSE(screen().cursor_visible()) << "the inactive window keeps its caret";
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
@@ -391,11 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"BackspaceAsCtrlH", {"1000\b\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {},
                  kSampleResults},
         // The second number ends at the comma, where the read fails.
-        Dialogue{"CommaInTheFirstEntry",
-                 {"3,5\r"},
-                 {kPrompt100, "3,5", kPrompt210, "", ""},
-                 {kDomainError},
-                 {"-67.579422", "-NAN", "-NAN", "-NAN"}},
+        Dialogue{"CommaInTheFirstEntry", {"3,5\r"}, kCommaRows, {kDomainError}, kCommaResults},
         Dialogue{"Letters", {"abc\r"}, {kPrompt100, "abc", kPrompt210, "", ""}, {kDomainError, kDomainError},
                  kNoResults},
         Dialogue{"CtrlZFirst", {"\x1a"}, {kPrompt100, kPrompt210, "", ""}, {kDomainError, kDomainError},
@@ -443,17 +451,16 @@ const Confirmation kConfirmations[] = {
 class MessageBoxAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Confirmation> {};
 
 TEST_P(MessageBoxAtTerminal, GoesOnConfirmingAndGivesBackTheWindowUnderIt) {
-  const std::vector<std::string> rows = {kPrompt100, "3,5", kPrompt210, "", ""};
   start();
-  ASSERT_TRUE(at_first_prompt());
-  ASSERT_TRUE(enter("3,5\r"));
+  ASSERT_TRUE(at_message_box());
   MessageBox box;
   ASSERT_TRUE(ShowsMessageBox(screen(), "tamrel", kDomainError, &box));
+  EXPECT_FALSE(screen().cursor_visible()) << "the caret shows through the box";
   ASSERT_TRUE(GetParam().confirm(terminal(), box)) << "the program takes no mouse reports" << screen().dump();
   ASSERT_TRUE(Settles(terminal()));
 
   EXPECT_TRUE(ShowsNoMessageBox(screen()));
-  EXPECT_TRUE(WindowShows(screen(), window_lines(rows, {"-67.579422", "-NAN", "-NAN", "-NAN"})));
+  EXPECT_TRUE(WindowShows(screen(), window_lines(kCommaRows, kCommaResults)));
   for (int row = box.area.top_left.row; row <= box.area.bottom_right.row; ++row) {
     for (int column = box.area.top_left.column; column <= box.area.bottom_right.column; ++column) {
       ASSERT_EQ(screen().cell({row, column}).look, pty_harness::CellLook{})
@@ -465,29 +472,88 @@ TEST_P(MessageBoxAtTerminal, GoesOnConfirmingAndGivesBackTheWindowUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Confirmations, MessageBoxAtTerminal, ::testing::ValuesIn(kConfirmations),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// What does not confirm the box leaves it and the window as they are; the
+// run goes on once the box is confirmed, as if nothing had come.
+struct IgnoredInBox {
+  const char* name;
+  bool (*send)(ScreenSession&, const MessageBox&);
+};
+
+void PrintTo(const IgnoredInBox& i, std::ostream* os) { *os << i.name; }
+
+const IgnoredInBox kIgnoredInBox[] = {
+    {"CtrlC", [](ScreenSession& t, const MessageBox&) { t.press_character('c', VTERM_MOD_CTRL); return true; }},
+    {"Letter", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "x"); }},
+    {"Tab", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\t"); }},
+    {"ClickOnTheCloseBox", [](ScreenSession& t, const MessageBox&) { return t.click(middle_of(t.screen(), "[X]")); }},
+    {"ClickBesideOk",
+     [](ScreenSession& t, const MessageBox& box) {
+       return t.click({middle_of(t.screen(), kOkButton).row, box.area.top_left.column + 1});
+     }},
+};
+
+class IgnoredInMessageBox : public TamrelAtTerminal, public ::testing::WithParamInterface<IgnoredInBox> {};
+
+TEST_P(IgnoredInMessageBox, LeavesTheBoxUp) {
+  start();
+  ASSERT_TRUE(at_message_box());
+  const std::optional<MessageBox> box = find_message_box(screen());
+  ASSERT_TRUE(box);
+  const std::vector<std::string> before = all_rows(screen());
+  ASSERT_TRUE(GetParam().send(terminal(), *box)) << "the program takes no mouse reports" << screen().dump();
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_EQ(all_rows(screen()), before) << screen().dump();
+
+  ASSERT_TRUE(enter("\r"));
+  EXPECT_TRUE(WindowShows(screen(), window_lines(kCommaRows, kCommaResults)));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, IgnoredInMessageBox, ::testing::ValuesIn(kIgnoredInBox),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // --- breaking and closing -----------------------------------------------------
 
-TEST_F(TamrelAtTerminal, CtrlCAtAPromptLeavesTheWindowInactiveWithoutResults) {
+struct BreakWay {
+  const char* name;
+  void (*send)(ScreenSession&);
+};
+
+void PrintTo(const BreakWay& b, std::ostream* os) { *os << b.name; }
+
+constexpr BreakWay kBreakWays[] = {
+    {"CtrlC", [](ScreenSession& t) { t.press_character('c', VTERM_MOD_CTRL); }},
+    {"Sigint", [](ScreenSession& t) { t.pty().send_signal(SIGINT); }},
+};
+
+class BreakAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<BreakWay> {};
+
+TEST_P(BreakAtTerminal, AtAPromptLeavesTheWindowInactiveWithoutResults) {
   start();
   ASSERT_TRUE(at_second_prompt());
-  terminal().press_character('c', VTERM_MOD_CTRL);
+  GetParam().send(terminal());
   ASSERT_TRUE(Settles(terminal())) << "the program should still be running";
   EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, "100", kPrompt210})));
   EXPECT_TRUE(TitleIs(screen(), inactive(program_title(TAMREL_PATH))));
+  EXPECT_FALSE(screen().cursor_visible());
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
 }
 
-TEST_F(TamrelAtTerminal, CtrlCInTheInactiveWindowDoesNothing) {
+TEST_P(BreakAtTerminal, InTheInactiveWindowDoesNothing) {
   start();
   ASSERT_TRUE(at_sample_results());
   const std::vector<std::string> before = all_rows(screen());
-  terminal().press_character('c', VTERM_MOD_CTRL);
+  GetParam().send(terminal());
   ASSERT_TRUE(Settles(terminal())) << "the program should still be running";
   EXPECT_EQ(all_rows(screen()), before) << screen().dump();
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BreakAtTerminal, ::testing::ValuesIn(kBreakWays),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct CloseWay {
   const char* name;
@@ -495,7 +561,10 @@ struct CloseWay {
   bool terminal_stays;  // its settings can be read afterwards
 };
 
-constexpr CloseWay kCloseWays[] = {
+void PrintTo(const CloseWay& c, std::ostream* os) { *os << c.name; }
+
+// From within the window.
+const std::vector<CloseWay> kWindowCloses = {
     {"CtrlQ", [](ScreenSession& t) { t.press_character('q', VTERM_MOD_CTRL); }, true},
     {"AltF4", [](ScreenSession& t) { t.press_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)), VTERM_MOD_ALT); }, true},
     // Where Alt sends Esc before the key.
@@ -506,41 +575,75 @@ constexpr CloseWay kCloseWays[] = {
        ASSERT_TRUE(t.click(middle_of(t.screen(), "[X]"))) << "the program takes no mouse reports";
      },
      true},
+};
+
+// The session around the window ending.
+const std::vector<CloseWay> kSessionEnds = {
     {"Sighup", [](ScreenSession& t) { t.pty().send_signal(SIGHUP); }, true},
+    {"Sigterm", [](ScreenSession& t) { t.pty().send_signal(SIGTERM); }, true},
+    {"Sigquit", [](ScreenSession& t) { t.pty().send_signal(SIGQUIT); }, true},
     {"TerminalClosed", [](ScreenSession& t) { t.pty().hang_up(); }, false},
 };
 
-enum class WindowState { reading, inactive };
+std::vector<CloseWay> every_close_way() {
+  std::vector<CloseWay> ways = kWindowCloses;
+  ways.insert(ways.end(), kSessionEnds.begin(), kSessionEnds.end());
+  return ways;
+}
+
+enum class WindowState { reading, inactive, message_box };
 
 class ClosingAtTerminal : public TamrelAtTerminal,
-                          public ::testing::WithParamInterface<std::tuple<CloseWay, WindowState>> {};
+                          public ::testing::WithParamInterface<std::tuple<CloseWay, WindowState>> {
+ public:
+  AssertionResult reach(WindowState state) {
+    switch (state) {
+      case WindowState::reading: return at_second_prompt();
+      case WindowState::inactive: return at_sample_results();
+      case WindowState::message_box: return at_message_box();
+    }
+    return AssertionFailure();
+  }
+};
 
-// A read ends at once, without results, as if broken off; the inactive
-// window ends as the program does after its results.
+// Closing cuts a read or a message box short, at once, without results;
+// closing the inactive window ends the program as a completed run.
 TEST_P(ClosingAtTerminal, EndsTheProgram) {
   const auto& [way, state] = GetParam();
   start();
-  ASSERT_TRUE(state == WindowState::reading ? at_second_prompt() : at_sample_results());
+  ASSERT_TRUE(reach(state));
   way.close(terminal());
   if (HasFatalFailure()) return;
-  const ProcessEnd expected = ProcessEnd::exited(state == WindowState::reading ? 255 : 0);
+  const ProcessEnd expected = ProcessEnd::exited(state == WindowState::inactive ? 0 : 255);
   if (way.terminal_stays) {
     EXPECT_TRUE(ends_restoring(expected));
   } else {
     EXPECT_TRUE(Ends(terminal(), expected));
   }
-  if (state == WindowState::reading) {
+  if (state != WindowState::inactive) {
     EXPECT_EQ(terminal().pty().output().find("H100"), std::string::npos) << "results written after closing";
   }
 }
 
+std::string close_case_name(const CloseWay& way, WindowState state) {
+  switch (state) {
+    case WindowState::reading: return std::string(way.name) + "WhileReading";
+    case WindowState::inactive: return std::string(way.name) + "WhenInactive";
+    case WindowState::message_box: return std::string(way.name) + "InAMessageBox";
+  }
+  return way.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, ClosingAtTerminal,
-                         ::testing::Combine(::testing::ValuesIn(kCloseWays),
+                         ::testing::Combine(::testing::ValuesIn(every_close_way()),
                                             ::testing::Values(WindowState::reading, WindowState::inactive)),
-                         [](const auto& test) {
-                           return std::string(std::get<0>(test.param).name) +
-                                  (std::get<1>(test.param) == WindowState::reading ? "WhileReading" : "WhenInactive");
-                         });
+                         [](const auto& test) { return close_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
+
+// The window's own ways of closing do not reach it through a modal box.
+INSTANTIATE_TEST_SUITE_P(SessionEnds, ClosingAtTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kSessionEnds),
+                                            ::testing::Values(WindowState::message_box)),
+                         [](const auto& test) { return close_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
 
 // --- the floating-point stop ----------------------------------------------------
 

@@ -91,6 +91,9 @@ const Case kCases[] = {
     {"0." + repeat('0', 400) + "1e401", ScanStatus::number, 1.0f, ""},
     {"1" + repeat('0', 300) + "e-300", ScanStatus::number, 1.0f, ""},
     {"1" + repeat('0', 38), ScanStatus::number, 1e38f, ""},
+    // Zeros beyond any fixed exponent bound, cancelled by the exponent.
+    {"0." + repeat('0', 10'000'000) + "1e10000001", ScanStatus::number, 1.0f, ""},
+    {"1" + repeat('0', 10'000'000) + "e-10000000", ScanStatus::number, 1.0f, ""},
     {"-", ScanStatus::no_number, 0, ""},
     {"-x", ScanStatus::no_number, 0, "x"},
     {".\n5", ScanStatus::no_number, 0, "\n5"},

@@ -1,15 +1,20 @@
 #include "platform/number_io/entry.hpp"
 
-#include <cfenv>
+#include "platform/fpu/environment.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace number_io {
 namespace {
 
-// Past this the value is an infinity or zero whatever the digits are; the
-// bound keeps the sums below from overflowing.
-constexpr long kExponentLimit = 1'000'000;
+// The written exponent is kept exactly up to this bound: leading or trailing
+// zeros can cancel at most one power of ten each, and no input holds 10^17
+// characters. The sum of the two is then cut to what still matters.
+constexpr long long kExponentLimit = 100'000'000'000'000'000;
+// Beyond this power of ten the value is an infinity or zero whatever the
+// kept digits are.
+constexpr long long kPowerLimit = 1'000'000;
 
 }  // namespace
 
@@ -43,9 +48,9 @@ void NumberText::add_exponent_digit(char d) {
 
 float NumberText::to_float() const {
   if (count_ == 0) return negative_ ? -0.0f : 0.0f;
-  long power = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
-  if (power > kExponentLimit) power = kExponentLimit;
-  if (power < -kExponentLimit) power = -kExponentLimit;
+  long long power = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
+  if (power > kPowerLimit) power = kPowerLimit;
+  if (power < -kPowerLimit) power = -kPowerLimit;
 
   // "-" digits [sticky digit] "e" power
   char text[1 + kMaxDigits + 1 + 2 + 24];
@@ -56,16 +61,13 @@ float NumberText::to_float() const {
     text[n++] = '1';
     --power;
   }
-  std::snprintf(text + n, sizeof text - n, "e%ld", power);
+  std::snprintf(text + n, sizeof text - n, "e%lld", power);
 
   // The library conversion raises overflow and underflow for values out of
   // range; reading a number is never a floating-point fault, so those flags
   // (and any trap they would take) are kept away from the program.
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
-  const float value = std::strtof(text, nullptr);
-  std::fesetenv(&saved);
-  return value;
+  const fpu::HeldExceptions held;
+  return std::strtof(text, nullptr);
 }
 
 }  // namespace number_io

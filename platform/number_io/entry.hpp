@@ -54,8 +54,8 @@ class NumberText {
   std::size_t count_ = 0;
   bool dropped_nonzero_ = false;
   bool negative_ = false;
-  long scale_ = 0;  // power of ten applied to the kept digits
-  long exponent_ = 0;
+  long long scale_ = 0;  // power of ten applied to the kept digits
+  long long exponent_ = 0;
   bool exponent_negative_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model.hpp"
+#include "platform/fpu/logarithm.hpp"
 
 // The benchmarks never hit a logarithm fault; the channel is the program's.
 void model::deliver_fault_report(const char*) {}
@@ -79,6 +80,8 @@ void estimate_chain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The logarithm the chains call: the unit's own, which model::log10 hands
+// every argument it accepts to.
 // Twice per H: log10(u + 0.6), then the logarithm of that. The outer call
 // waits for the inner one in the chain as well, so they are nested here too.
 void estimate_logarithms(benchmark::State& state) {
@@ -86,7 +89,7 @@ void estimate_logarithms(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const LogArguments& a = in[i];
-    const double sum = std::log10(std::log10(a.a1)) + std::log10(std::log10(a.a2));
+    const double sum = fpu::log10(fpu::log10(a.a1)) + fpu::log10(fpu::log10(a.a2));
     benchmark::DoNotOptimize(sum);
     i = next(i);
   }
@@ -121,8 +124,8 @@ void error_logarithms(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const LogArguments& a = in[i];
-    const double h_sum = std::log10(std::log10(a.a1)) + std::log10(std::log10(a.a2));
-    const double e_sum = std::log10(a.a1) + std::log10(a.a2);
+    const double h_sum = fpu::log10(fpu::log10(a.a1)) + fpu::log10(fpu::log10(a.a2));
+    const double e_sum = fpu::log10(a.a1) + fpu::log10(a.a2);
     benchmark::DoNotOptimize(h_sum);
     benchmark::DoNotOptimize(e_sum);
     i = next(i);

@@ -1,7 +1,9 @@
 #include "model/model.hpp"
 
+#include "platform/fpu/environment.hpp"
+#include "platform/fpu/logarithm.hpp"
+
 #include <bit>
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +45,8 @@ double log10(double x) {
   if (is_positive_infinity(x)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
   // The logarithm's own test of the argument against zero signals on a NaN;
   // compilers emit a quiet comparison here, so the signal is raised by hand.
-  if (is_nan(x)) std::feraiseexcept(FE_INVALID);
-  return std::log10(x);
+  if (is_nan(x)) fpu::raise_invalid();
+  return fpu::log10(x);
 }
 
 double H(double u) {

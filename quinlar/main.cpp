@@ -1,6 +1,8 @@
 // quinlar: the mean molecular weight of a petroleum oil from its kinematic
 // viscosities at 100ºF and 210ºF, with the error propagated from the errors
 // of the two measurements. A DOS console dialogue, run once, top to bottom.
+#include <unistd.h>
+
 #include <clocale>
 
 #include "model/model.hpp"
@@ -14,7 +16,9 @@
 void model::deliver_fault_report(const char* text) { dos::standard_error().write(text); }
 
 int main() {
-  std::setlocale(LC_CTYPE, "");  // the terminal's charset only; numbers stay in the C locale
+  // The locale gives the terminal's character set, and nothing else: numbers
+  // stay in the C locale. Without a terminal there is nothing to ask it.
+  if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO)) std::setlocale(LC_CTYPE, "");
   dos::TerminalGuard terminal;
   dos::install_fpu_stop();
   terminal.enter_line_mode();

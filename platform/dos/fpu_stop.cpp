@@ -3,10 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cfenv>
 #include <cstring>
 
 #include "platform/dos/terminal.hpp"
+#include "platform/fpu/environment.hpp"
 #include "platform/dos/standard_streams.hpp"
 
 namespace dos {
@@ -62,9 +62,7 @@ void install_fpu_stop() {
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
-  std::fesetround(FE_TONEAREST);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  fpu::trap_only(fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow);
 }
 
 }  // namespace dos

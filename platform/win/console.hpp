@@ -8,7 +8,6 @@ namespace win {
 
 class Console {
  public:
-  virtual ~Console() = default;
 
   // Standard output and standard error: Windows ANSI text, on screen when
   // the call returns; a line break travels as CR LF.
@@ -23,6 +22,9 @@ class Console {
   virtual int end_and_wait() = 0;
   // The program ends at once, without the end step.
   virtual void vanish() = 0;
+
+ protected:
+  ~Console() = default;  // never owned through this interface
 };
 
 }  // namespace win

@@ -1,9 +1,10 @@
 #include "platform/win/fp_support.hpp"
 
+#include "platform/fpu/environment.hpp"
+
 #include <setjmp.h>
 #include <signal.h>
 
-#include <cfenv>
 
 namespace win {
 namespace {
@@ -61,12 +62,10 @@ int run_with_fp_support(void (*program_main)()) {
 
   const int code = sigsetjmp(g_stop, 1);
   if (code == 0) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    fpu::trap_only(fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow);
     program_main();
   }
-  fedisableexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  fpu::trap_only(0);
   sigaction(SIGFPE, &previous, nullptr);
   return code;
 }

@@ -21,12 +21,10 @@ void with_exceptions_held(F&& f);
 
 }  // namespace win
 
-#include <cfenv>
+#include "platform/fpu/environment.hpp"
 
 template <class F>
 void win::with_exceptions_held(F&& f) {
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
+  const fpu::HeldExceptions held;
   f();
-  std::fesetenv(&saved);
 }

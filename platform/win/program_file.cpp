@@ -36,7 +36,7 @@ std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) 
     const std::size_t length = sequence_length(text, i);
     const std::size_t taken = length == 0 ? 1 : length;
     if (used + taken > capacity) break;
-    if (length == 0 || is_control(text.substr(i, length))) {
+    if (length == 0 || is_control(std::string_view(text.data() + i, length))) {
       for (std::size_t k = 0; k < taken; ++k) out[used++] = '?';
     } else {
       std::memcpy(out + used, text.data() + i, length);
@@ -58,7 +58,7 @@ ProgramFile::ProgramFile() {
 ProgramFile::ProgramFile(std::string_view path) {
   title_length_ = copy_safely(path, title_, kMaxTitle);
   const std::size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string_view name = slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
   name_length_ = copy_safely(name, name_, kMaxTitle);
 }
 

@@ -213,7 +213,7 @@ std::string_view last_characters(std::string_view text, int width) {
     while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
     --excess;
   }
-  return text.substr(i);
+  return std::string_view(text.data() + i, text.size() - i);
 }
 
 // Shows text in at most `width` characters; a longer text keeps its
@@ -437,7 +437,7 @@ BoxLayout lay_out_box(std::string_view caption, std::string_view text, int rows,
   BoxLayout b;
   while (!text.empty() && b.line_count < kMaxBoxLines) {
     const std::size_t end = text.find('\n');
-    b.lines[b.line_count++] = text.substr(0, end);
+    b.lines[b.line_count++] = std::string_view(text.data(), std::min(end, text.size()));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }

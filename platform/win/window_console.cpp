@@ -14,7 +14,7 @@ void WindowConsole::write(std::string_view text) {
   with_exceptions_held([&] {
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t end = text.find('\n', start);
-      window_.write(text.substr(start, end - start));
+      window_.write(std::string_view(text.data() + start, std::min(end, text.size()) - start));
       if (end == std::string_view::npos) break;
       window_.write("\r\n");
       start = end + 1;

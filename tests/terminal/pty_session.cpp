@@ -507,4 +507,29 @@ std::string settings_differences(const termios& expected, const termios& actual)
   return out.str();
 }
 
+termios distinctive_settings() {
+  termios settings{};
+  settings.c_iflag = ICRNL | IXON | IXANY | IUTF8 | BRKINT;
+  settings.c_oflag = OPOST | ONLCR | TAB3;
+  settings.c_cflag = CS8 | CREAD | CLOCAL | HUPCL;
+  settings.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | IEXTEN;
+  settings.c_cc[VINTR] = 0x03;
+  settings.c_cc[VQUIT] = 0x1C;
+  settings.c_cc[VERASE] = 0x08;
+  settings.c_cc[VKILL] = 0x15;
+  settings.c_cc[VEOF] = 0x04;
+  settings.c_cc[VTIME] = 7;  // unused in canonical mode, so any value is a
+  settings.c_cc[VMIN] = 3;   // legitimate one to find and put back
+  settings.c_cc[VSTART] = 0x11;
+  settings.c_cc[VSTOP] = 0x13;
+  settings.c_cc[VSUSP] = 0x1A;
+  settings.c_cc[VREPRINT] = 0x12;
+  settings.c_cc[VDISCARD] = 0x0F;
+  settings.c_cc[VWERASE] = 0x17;
+  settings.c_cc[VLNEXT] = 0x16;
+  cfsetspeed(&settings, B38400);
+  return settings;
+}
+
+
 }  // namespace pty_harness

@@ -143,6 +143,12 @@ class PtySession {
   unsigned sync_count_ = 0;
 };
 
+// Canonical, echoing settings unlike both the kernel's defaults for a new
+// pseudo-terminal and the modes the programs set for themselves, so that
+// neither a reset to "sane" settings nor a mode left behind passes for a
+// restore.
+termios distinctive_settings();
+
 // Bytes as C string escapes, to show in a failure message.
 std::string printable(std::string_view bytes);
 

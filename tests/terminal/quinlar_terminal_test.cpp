@@ -45,33 +45,6 @@ constexpr std::string_view kSampleLastResult =
 
 constexpr winsize kScreen{24, 80, 0, 0};
 
-// Canonical, echoing settings in which every field differs from the kernel's
-// defaults for a new pseudo-terminal and from the modes the program sets
-// for itself, so that neither a reset to "sane" settings nor a mode left
-// behind passes for a restore.
-termios distinctive_settings() {
-  termios settings{};
-  settings.c_iflag = ICRNL | IXON | IXANY | IUTF8;
-  settings.c_oflag = OPOST | ONLCR | TAB3;
-  settings.c_cflag = CS8 | CREAD | CLOCAL;
-  settings.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | IEXTEN;
-  settings.c_cc[VINTR] = 0x03;
-  settings.c_cc[VQUIT] = 0x1C;
-  settings.c_cc[VERASE] = 0x08;
-  settings.c_cc[VKILL] = 0x15;
-  settings.c_cc[VEOF] = 0x04;
-  settings.c_cc[VTIME] = 7;  // unused in canonical mode, so any value is a
-  settings.c_cc[VMIN] = 3;   // legitimate one to find and put back
-  settings.c_cc[VSTART] = 0x11;
-  settings.c_cc[VSTOP] = 0x13;
-  settings.c_cc[VSUSP] = 0x1A;
-  settings.c_cc[VREPRINT] = 0x12;
-  settings.c_cc[VDISCARD] = 0x0F;
-  settings.c_cc[VWERASE] = 0x17;
-  settings.c_cc[VLNEXT] = 0x16;
-  cfsetspeed(&settings, B9600);
-  return settings;
-}
 
 bool in_key_mode(const termios& settings) { return (settings.c_lflag & ICANON) == 0; }
 
@@ -99,7 +72,7 @@ class TemporaryFile {
 // cases can name them.
 class QuinlarAtTerminal : public ::testing::Test {
  public:
-  QuinlarAtTerminal() : session(distinctive_settings(), kScreen), settings_before(session.settings()) {}
+  QuinlarAtTerminal() : session(pty_harness::distinctive_settings(), kScreen), settings_before(session.settings()) {}
 
   void start(std::optional<std::string> stdout_path = std::nullopt) {
     session.start({QUINLAR_PATH, {}, {"LANG=C.UTF-8", "TERM=xterm"}, std::move(stdout_path)});

@@ -252,33 +252,6 @@ std::vector<std::string> all_rows(const VtermScreen& screen) {
 
 // --- the program at a terminal ----------------------------------------------
 
-// Canonical, echoing settings unlike both the kernel's defaults for a new
-// pseudo-terminal and the modes ncurses sets, so that neither a reset to
-// "sane" settings nor a mode left behind passes for a restore.
-termios distinctive_settings() {
-  termios settings{};
-  settings.c_iflag = ICRNL | IXON | IXANY | IUTF8 | BRKINT;
-  settings.c_oflag = OPOST | ONLCR | TAB3;
-  settings.c_cflag = CS8 | CREAD | CLOCAL | HUPCL;
-  settings.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | IEXTEN;
-  settings.c_cc[VINTR] = 0x03;
-  settings.c_cc[VQUIT] = 0x1C;
-  settings.c_cc[VERASE] = 0x08;
-  settings.c_cc[VKILL] = 0x15;
-  settings.c_cc[VEOF] = 0x04;
-  settings.c_cc[VTIME] = 7;  // unused in canonical mode, so any value is a
-  settings.c_cc[VMIN] = 3;   // legitimate one to find and put back
-  settings.c_cc[VSTART] = 0x11;
-  settings.c_cc[VSTOP] = 0x13;
-  settings.c_cc[VSUSP] = 0x1A;
-  settings.c_cc[VREPRINT] = 0x12;
-  settings.c_cc[VDISCARD] = 0x0F;
-  settings.c_cc[VWERASE] = 0x17;
-  settings.c_cc[VLNEXT] = 0x16;
-  cfsetspeed(&settings, B38400);
-  return settings;
-}
-
 // The title the program gives its window: its own file, links resolved.
 std::string program_title(const std::string& path) { return std::filesystem::canonical(path).string(); }
 std::string inactive(const std::string& title) { return "(Inactive " + title + ")"; }
@@ -286,7 +259,7 @@ std::string inactive(const std::string& title) { return "(Inactive " + title + "
 class TamrelAtTerminal : public ::testing::Test {
  public:
   void start(const std::string& program = TAMREL_PATH, const winsize& size = kWholeWindow) {
-    terminal_.emplace(distinctive_settings(), size);
+    terminal_.emplace(pty_harness::distinctive_settings(), size);
     settings_before_ = terminal_->pty().settings();
     terminal_->start({program, {}, {"TERM=xterm-256color", "LANG=C.UTF-8", "ESCDELAY=10"}, std::nullopt});
   }
@@ -446,6 +419,12 @@ const Confirmation kConfirmations[] = {
     {"Space", [](ScreenSession& t, const MessageBox&) { return type_keys(t, " "); }},
     {"Escape", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\x1b"); }},
     {"ClickOnOk", [](ScreenSession& t, const MessageBox&) { return t.click(middle_of(t.screen(), kOkButton)); }},
+    // The window command goes to the modal box, which it confirms.
+    {"AltF4",
+     [](ScreenSession& t, const MessageBox&) {
+       t.press_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)), VTERM_MOD_ALT);
+       return true;
+     }},
 };
 
 class MessageBoxAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Confirmation> {};
@@ -485,6 +464,7 @@ const IgnoredInBox kIgnoredInBox[] = {
     {"CtrlC", [](ScreenSession& t, const MessageBox&) { t.press_character('c', VTERM_MOD_CTRL); return true; }},
     {"Letter", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "x"); }},
     {"Tab", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\t"); }},
+    {"CloseKey", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\x11"); }},
     {"ClickOnTheCloseBox", [](ScreenSession& t, const MessageBox&) { return t.click(middle_of(t.screen(), "[X]")); }},
     {"ClickBesideOk",
      [](ScreenSession& t, const MessageBox& box) {

@@ -80,8 +80,8 @@ void estimate_chain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The logarithm the chains call: the unit's own, which model::log10 hands
-// every argument it accepts to.
+// The logarithm the chains call: the floating-point support's own, which
+// model::log10 hands every argument it accepts to.
 // Twice per H: log10(u + 0.6), then the logarithm of that. The outer call
 // waits for the inner one in the chain as well, so they are nested here too.
 void estimate_logarithms(benchmark::State& state) {
@@ -125,7 +125,12 @@ void error_logarithms(benchmark::State& state) {
   for (auto _ : state) {
     const LogArguments& a = in[i];
     const double h_sum = fpu::log10(fpu::log10(a.a1)) + fpu::log10(fpu::log10(a.a2));
-    const double e_sum = fpu::log10(a.a1) + fpu::log10(a.a2);
+    // eH takes the logarithm of the same sums again; the chain cannot share
+    // those calls (each may report), so the baseline may not either.
+    double again1 = a.a1, again2 = a.a2;
+    benchmark::DoNotOptimize(again1);
+    benchmark::DoNotOptimize(again2);
+    const double e_sum = fpu::log10(again1) + fpu::log10(again2);
     benchmark::DoNotOptimize(h_sum);
     benchmark::DoNotOptimize(e_sum);
     i = next(i);

@@ -94,6 +94,8 @@ const Case kCases[] = {
     // Zeros beyond any fixed exponent bound, cancelled by the exponent.
     {"0." + repeat('0', 10'000'000) + "1e10000001", ScanStatus::number, 1.0f, ""},
     {"1" + repeat('0', 10'000'000) + "e-10000000", ScanStatus::number, 1.0f, ""},
+    {"1" + repeat('0', 1'000'000) + "e-10000000", ScanStatus::number, 0.0f, ""},
+    {"0." + repeat('0', 999'999) + "1e10000000", ScanStatus::number, kInf, ""},
     {"-", ScanStatus::no_number, 0, ""},
     {"-x", ScanStatus::no_number, 0, "x"},
     {".\n5", ScanStatus::no_number, 0, "\n5"},

@@ -1,12 +1,13 @@
-// The floating-point unit's base-10 logarithm, as the programs' runtimes
-// computed it: the coprocessor's y·log2(x) with y = log10(2), at the unit's
-// 64-bit significand, rounded once to double.
+// The base-10 logarithm of the programs' floating-point support: within
+// 0.64 units in the last place of the exact value, and correctly rounded for
+// all but about one argument in three thousand.
 #pragma once
 
 namespace fpu {
 
-// log10(x) for a positive, finite x (or a quiet NaN, which it returns).
-// Raises no exception beyond inexact result and denormal operand.
+// log10(x) for a positive, finite x; a NaN is returned as it is. The caller
+// has tested the argument: zero, negatives and infinities never come here.
+// Raises no exception beyond inexact result.
 double log10(double x);
 
 }  // namespace fpu

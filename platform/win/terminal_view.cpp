@@ -247,6 +247,7 @@ bool TerminalView::open() {
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  typeahead(-1);  // the waits poll for keys themselves
   mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
   mouseinterval(0);
   if (has_colors()) {
@@ -334,14 +335,31 @@ void TerminalView::draw_title_bar(const TextWindow& window) {
   set_terminal_title(window.title());
 }
 
+// Every write shows at once, so a frame is drawn per output call: only the
+// cells that changed since the last one are drawn again.
 void TerminalView::draw(const TextWindow& window, bool caret) {
-  werase(stdscr);
-  draw_title_bar(window);
   const int rows = visible_rows();
   const int columns = visible_columns();
+  const bool same_view = frame_.valid && frame_.top == top_ && frame_.left == left_ && frame_.rows == rows &&
+                         frame_.columns == columns;
+  if (!same_view) {
+    werase(stdscr);
+    frame_ = {true, top_, left_, rows, columns, {}, {}, 0, false};
+  }
+  if (!same_view || frame_.title_length != window.title().size() || frame_.active != window.active() ||
+      window.title() != std::string_view(frame_.title, frame_.title_length)) {
+    draw_title_bar(window);
+    frame_.title_length = std::min(window.title().size(), sizeof frame_.title);
+    std::memcpy(frame_.title, window.title().data(), frame_.title_length);
+    frame_.active = window.active();
+  }
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const cchar_t cell = glyph_cell(window.cell(top_ + r, left_ + c), A_NORMAL, 0);
+      const unsigned char byte = window.cell(top_ + r, left_ + c);
+      unsigned char& shown = frame_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (same_view && shown == byte) continue;
+      shown = byte;
+      const cchar_t cell = glyph_cell(byte, A_NORMAL, 0);
       mvwadd_wch(stdscr, 1 + r, c, &cell);
     }
   }
@@ -387,7 +405,7 @@ TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
         scroll_view(e.key);
         draw(window, true);
         continue;
-      case Event::resize: break;
+      case Event::resize: frame_.valid = false; break;
       case Event::escape:
       case Event::ignored: continue;
     }
@@ -410,6 +428,7 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
     if (e.kind == Event::click && is_close_box_click(e, visible_columns())) return;
     if (e.kind == Event::scroll && scroll_view(e.key)) draw(window, false);
     if (e.kind == Event::resize) {
+      frame_.valid = false;
       clamp_view();
       draw(window, false);
     }
@@ -509,6 +528,7 @@ bool TerminalView::message_box(const TextWindow& window, std::string_view captio
       case Event::click: confirmed = is_ok_click(e, layout); break;
       case Event::terminal_gone: still_open = false; confirmed = true; break;
       case Event::resize:
+        frame_.valid = false;
         follow_cursor(window);
         draw(window, false);
         layout = lay_out_box(caption, text, visible_rows(), visible_columns());

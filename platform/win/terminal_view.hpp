@@ -51,6 +51,17 @@ class TerminalView {
   int top_ = 0;   // first window row in view
   int left_ = 0;  // first window column in view
   char shown_title_[TextWindow::kTitleCapacity + 1]{};
+
+  // What the screen shows of the window, as last drawn.
+  struct Frame {
+    bool valid;
+    int top, left, rows, columns;
+    unsigned char cells[TextWindow::kRows][TextWindow::kColumns];
+    char title[TextWindow::kTitleCapacity];
+    std::size_t title_length;
+    bool active;
+  };
+  Frame frame_{};
 };
 
 }  // namespace win

@@ -202,23 +202,6 @@ TEST(TamrelAllocations, NoneOfItsOwnOnPlainStreamsWithAFaultReport) {
 
 constexpr winsize kScreen{26, 80, 0, 0};  // the title bar and the 80x25 text
 
-termios usual_settings() {
-  termios t{};
-  t.c_iflag = ICRNL | IXON | IUTF8;
-  t.c_oflag = OPOST | ONLCR;
-  t.c_cflag = CS8 | CREAD | CLOCAL;
-  t.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | IEXTEN;
-  t.c_cc[VINTR] = 0x03;
-  t.c_cc[VQUIT] = 0x1C;
-  t.c_cc[VERASE] = 0x7F;
-  t.c_cc[VKILL] = 0x15;
-  t.c_cc[VEOF] = 0x04;
-  t.c_cc[VSUSP] = 0x1A;
-  t.c_cc[VMIN] = 1;
-  cfsetispeed(&t, B38400);
-  cfsetospeed(&t, B38400);
-  return t;
-}
 
 void start_window(PtySession& session, const ReportFile& report) {
   std::vector<std::string> environment = probe_environment(report);
@@ -236,7 +219,7 @@ void start_window(PtySession& session, const ReportFile& report) {
 
 TEST(TamrelAllocations, NoneOfItsOwnInItsWindowUntilClosed) {
   ReportFile report;
-  PtySession session(usual_settings(), kScreen);
+  PtySession session(pty_harness::distinctive_settings(), kScreen);
   start_window(session, report);
   ASSERT_TRUE(Shows(session, "insert the kinematic viscosity"));
   session.type("100\r");
@@ -252,7 +235,7 @@ TEST(TamrelAllocations, NoneOfItsOwnInItsWindowUntilClosed) {
 
 TEST(TamrelAllocations, NoneOfItsOwnInItsWindowWithAMessageBox) {
   ReportFile report;
-  PtySession session(usual_settings(), kScreen);
+  PtySession session(pty_harness::distinctive_settings(), kScreen);
   start_window(session, report);
   ASSERT_TRUE(Shows(session, "insert the kinematic viscosity"));
   session.type("0\r");

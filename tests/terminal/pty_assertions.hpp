@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -41,8 +42,10 @@ inline ::testing::AssertionResult ReachesSettings(PtySession& session, std::stri
   return ::testing::AssertionFailure() << "the terminal never reached " << what << session_report(session);
 }
 
-inline ::testing::AssertionResult Ends(PtySession& session, const ProcessEnd& expected) {
-  const std::optional<ProcessEnd> end = session.wait_for_end();
+// How the program ended against how it should have; `report` describes the
+// session for a failure.
+inline ::testing::AssertionResult EndedAs(const std::optional<ProcessEnd>& end, const ProcessEnd& expected,
+                                          const std::string& report) {
   if (end == expected) return ::testing::AssertionSuccess();
   ::testing::AssertionResult failure = ::testing::AssertionFailure();
   failure << "expected the program to have " << expected << ", but it ";
@@ -51,7 +54,12 @@ inline ::testing::AssertionResult Ends(PtySession& session, const ProcessEnd& ex
   } else {
     failure << "is still running";
   }
-  return failure << session_report(session);
+  return failure << report;
+}
+
+inline ::testing::AssertionResult Ends(PtySession& session, const ProcessEnd& expected) {
+  const std::optional<ProcessEnd> end = session.wait_for_end();
+  return EndedAs(end, expected, end == expected ? std::string() : session_report(session));
 }
 
 inline ::testing::AssertionResult SameSettings(const termios& expected, const termios& actual) {

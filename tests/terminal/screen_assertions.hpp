@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/pty_assertions.hpp"
 #include "terminal/screen_session.hpp"
 
 namespace pty_harness {
@@ -44,15 +45,7 @@ inline ::testing::AssertionResult Settles(ScreenSession& session) {
 
 inline ::testing::AssertionResult Ends(ScreenSession& session, const ProcessEnd& expected) {
   const std::optional<ProcessEnd> end = session.wait_for_end();
-  if (end == expected) return ::testing::AssertionSuccess();
-  ::testing::AssertionResult failure = ::testing::AssertionFailure();
-  failure << "expected the program to have " << expected << ", but it ";
-  if (end) {
-    failure << "has " << *end;
-  } else {
-    failure << "is still running";
-  }
-  return failure << screen_report(session);
+  return EndedAs(end, expected, end == expected ? std::string() : screen_report(session));
 }
 
 }  // namespace pty_harness

@@ -1,13 +1,13 @@
 #include "model/model.hpp"
 
-#include "platform/fpu/environment.hpp"
-#include "platform/fpu/logarithm.hpp"
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+
+#include "platform/fpu/environment.hpp"
+#include "platform/fpu/logarithm.hpp"
 
 namespace model {
 namespace {

@@ -24,28 +24,25 @@ constexpr std::string_view kPromptV1 =
 constexpr std::string_view kPromptV2 =
     "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xBA" "F (98.89\xBA" "C):\n";
 
-win::Console* g_console = nullptr;
-
-void print(std::string_view text) { g_console->write(text); }
-
-void print_result(std::string_view before, float value, std::string_view after) {
+void print_result(win::Console& console, std::string_view before, float value, std::string_view after) {
   char line[number_io::kLineCapacity];
-  print(std::string_view(line, number_io::format_result_line(before, value, number_io::NegativeZero::drop_sign, after, line)));
+  console.write(std::string_view(
+      line, number_io::format_result_line(before, value, number_io::NegativeZero::drop_sign, after, line)));
 }
 
-void read_number(float& variable) { number_io::read_measured(*g_console, variable); }
+void prompt_and_read(win::Console& console, std::string_view prompt, float& variable) {
+  console.write(prompt);
+  number_io::read_measured(console, variable);
+}
 
 void dialogue(win::Console& console) {
-  g_console = &console;
   float v1 = 0.0f, v2 = 0.0f, h11 = 0.0f, mm = 0.0f, ff = 0.0f, sss = 0.0f;
   double v11 = 0.0, v22 = 0.0, h1 = 0.0, h2 = 0.0, f = 0.0, ss = 0.0, m = 0.0;
 
-  for (const std::string_view line : kBanner) print(line);
-  print(kPromptV1);
-  read_number(v1);
-  print(kPromptV2);
-  read_number(v2);
-  print("\n\n");
+  for (const std::string_view line : kBanner) console.write(line);
+  prompt_and_read(console, kPromptV1, v1);
+  prompt_and_read(console, kPromptV2, v2);
+  console.write("\n\n");
 
   v11 = v1;
   v22 = v2;
@@ -60,10 +57,10 @@ void dialogue(win::Console& console) {
   mm = static_cast<float>(m);
   sss = static_cast<float>(ss);
 
-  print_result(" H100 = ", h11, " \n");
-  print_result(" VSF = ", ff, " \n");
-  print_result(" S = ", sss, " \n\n");
-  print_result(" The mean molecular weight of the petroleum oil is ", mm, " g/mol\n");
+  print_result(console, " H100 = ", h11, " \n");
+  print_result(console, " VSF = ", ff, " \n");
+  print_result(console, " S = ", sss, " \n\n");
+  print_result(console, " The mean molecular weight of the petroleum oil is ", mm, " g/mol\n");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "platform/dos/standard_streams.hpp"
 #include "platform/dos/terminal.hpp"
 #include "platform/fpu/environment.hpp"
-#include "platform/dos/standard_streams.hpp"
 
 namespace dos {
 namespace {

@@ -51,13 +51,6 @@ void restore_x87_flags(unsigned short status) {
 
 }  // namespace
 
-void clear_flags() {
-  write_control(read_control() & ~kFlagBits);
-  clear_x87_flags();
-}
-
-unsigned raised_flags() { return (read_control() | read_x87_status()) & kFlagBits; }
-
 void trap_only(unsigned exceptions) {
   const unsigned masks = (~exceptions & kFlagBits) << kMaskShift;
   write_control((read_control() & ~(kMaskBits | kRoundingBits | kFlagBits)) | masks);
@@ -102,15 +95,6 @@ int to_fe(unsigned exceptions) {
 std::fenv_t g_held;
 
 }  // namespace
-
-void clear_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
-
-unsigned raised_flags() {
-  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
-  return ((raised & FE_INVALID) ? kInvalid : 0) | ((raised & FE_DIVBYZERO) ? kDivideByZero : 0) |
-         ((raised & FE_OVERFLOW) ? kOverflow : 0) | ((raised & FE_UNDERFLOW) ? kUnderflow : 0) |
-         ((raised & FE_INEXACT) ? kInexact : 0);
-}
 
 void trap_only(unsigned exceptions) {
   std::fesetround(FE_TONEAREST);

@@ -15,10 +15,6 @@ enum Exception : unsigned {
   kInexact = 0x20,
 };
 
-// Clears every exception flag.
-void clear_flags();
-// The exception flags raised since they were last cleared.
-unsigned raised_flags();
 // Rounding to nearest, the given exceptions unmasked (they trap, SIGFPE),
 // all others masked; the flags cleared.
 void trap_only(unsigned exceptions);

@@ -1,9 +1,9 @@
 #include "platform/number_io/entry.hpp"
 
-#include "platform/fpu/environment.hpp"
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/fpu/environment.hpp"
 
 namespace number_io {
 namespace {

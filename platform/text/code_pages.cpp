@@ -98,6 +98,9 @@ std::size_t utf8_to_cp1252(std::string_view utf8, char* out, std::size_t capacit
   return used;
 }
 
+
+namespace {
+
 std::size_t encode_utf8(char32_t c, char (&out)[TerminalCharset::kMaxBytes]) {
   auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
   if (c < 0x80) {
@@ -121,6 +124,8 @@ std::size_t encode_utf8(char32_t c, char (&out)[TerminalCharset::kMaxBytes]) {
   out[3] = byte(0x80 | (c & 0x3F));
   return 4;
 }
+
+}  // namespace
 
 TerminalCharset::TerminalCharset() : utf8_(locale_wants_utf8()) {}
 

@@ -41,6 +41,4 @@ class TerminalCharset {
   bool utf8_;
 };
 
-std::size_t encode_utf8(char32_t c, char (&out)[TerminalCharset::kMaxBytes]);
-
 }  // namespace text

@@ -1,10 +1,9 @@
 #include "platform/win/fp_support.hpp"
 
-#include "platform/fpu/environment.hpp"
-
 #include <setjmp.h>
 #include <signal.h>
 
+#include "platform/fpu/environment.hpp"
 
 namespace win {
 namespace {

@@ -112,7 +112,6 @@ Event character_event(wint_t c) {
     case kCtrlC: return {Event::break_key};
     case kCloseKey: return {Event::close};
     case kCtrlZ: return {Event::end_of_input};
-    case kEscape: return {Event::escape};
     case 8: case 127: return {Event::backspace};
     case '\r': case '\n': return {Event::enter};
     default: break;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <string_view>
 
 #include "platform/text/code_pages.hpp"
 #include "platform/text/text_stream.hpp"
@@ -119,7 +120,8 @@ void echo_key(int code, const TerminalCharset& charset) {
     char glyph[TerminalCharset::kMaxBytes];
     const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
     write_all(fd, glyph, n);
-    write_all(fd, "\r\n", 2);
+    const std::string_view line_break = text::line_end(fd);
+    write_all(fd, line_break.data(), line_break.size());
   }
   ::close(fd);
 }

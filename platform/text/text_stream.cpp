@@ -1,5 +1,6 @@
 #include "platform/text/text_stream.hpp"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,14 @@ void write_all(int fd, const char* data, std::size_t size) noexcept {
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+}
+
+std::string_view line_end(int fd) noexcept {
+  termios settings{};
+  if (::tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0) {
+    return "\n";
+  }
+  return "\r\n";
 }
 
 TextOutput::TextOutput(int fd, Buffering buffering, GlyphTable code_page)
@@ -50,6 +59,7 @@ void TextOutput::flush() noexcept {
 
 // The whole text goes to the terminal in as few writes as the frame allows.
 void TextOutput::write_to_terminal(std::string_view text) {
+  const std::string_view line_break = line_end(fd_);
   char frame[1024];
   std::size_t used = 0;
   for (const char c : text) {
@@ -59,8 +69,7 @@ void TextOutput::write_to_terminal(std::string_view text) {
     }
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
-      frame[used++] = '\r';
-      frame[used++] = '\n';
+      for (const char b : line_break) frame[used++] = b;
     } else if (byte >= 0x20 && byte < 0x7F) {
       frame[used++] = c;
     } else {

@@ -9,9 +9,10 @@
 
 namespace text {
 
-// An output stream of single-byte text in one code page. On a terminal it is unbuffered
-// and each byte reaches the terminal as its glyph; elsewhere the bytes go
-// out as they are, in blocks of kBlock bytes when it is buffered.
+// An output stream of single-byte text in one code page. On a terminal it is
+// unbuffered, each byte reaches the terminal as its glyph and a line break
+// as line_end() has it; elsewhere the bytes go out as they are, "\n" as
+// CR LF, in blocks of kBlock bytes when it is buffered.
 class TextOutput {
  public:
   static constexpr std::size_t kBlock = 512;
@@ -69,5 +70,13 @@ class TextInput {
 
 // Writes bytes to a descriptor, retrying after signals. Safe in a signal handler.
 void write_all(int fd, const char* data, std::size_t size) noexcept;
+
+// The line end that shows one line break on fd. A terminal whose output
+// processing turns LF into CR LF (OPOST and ONLCR) gets LF alone: a CR of
+// our own on top would show nothing more on screen, but typescripts and logs
+// would keep it. Any other terminal, and files and pipes, get CR LF. Looked
+// up at each call, as the settings may change while the program runs. Safe
+// in a signal handler.
+std::string_view line_end(int fd) noexcept;
 
 }  // namespace text

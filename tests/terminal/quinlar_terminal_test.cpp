@@ -31,13 +31,13 @@ using pty_harness::WaitsForInput;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
-// The prompts as a UTF-8 terminal shows them: º is C2 BA, and the program's
-// CR LF line end gains a CR from ONLCR.
+// The prompts as a UTF-8 terminal shows them: º is C2 BA, and each line
+// break shows once, as CR LF.
 constexpr std::string_view kPrompts[] = {
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
 };
 const std::vector<std::string_view> kSampleEntries = {"100", "1", "10", "0.1"};
 constexpr std::string_view kSampleLastResult =
@@ -72,7 +72,8 @@ class TemporaryFile {
 // cases can name them.
 class QuinlarAtTerminal : public ::testing::Test {
  public:
-  QuinlarAtTerminal() : session(pty_harness::distinctive_settings(), kScreen), settings_before(session.settings()) {}
+  explicit QuinlarAtTerminal(const termios& settings = pty_harness::distinctive_settings())
+      : session(settings, kScreen), settings_before(session.settings()) {}
 
   void start(std::optional<std::string> stdout_path = std::nullopt) {
     session.start({QUINLAR_PATH, {}, {"LANG=C.UTF-8", "TERM=xterm"}, std::move(stdout_path)});
@@ -102,7 +103,7 @@ class QuinlarAtTerminal : public ::testing::Test {
 
   AssertionResult reach_final_key() {
     if (AssertionResult answered = answer(kSampleEntries); !answered) return answered;
-    if (AssertionResult results = Shows(session, std::string(kSampleLastResult) + "\r\r\n"); !results) {
+    if (AssertionResult results = Shows(session, std::string(kSampleLastResult) + "\r\n"); !results) {
       return results;
     }
     return waits_for_key();
@@ -129,7 +130,7 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
   ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
 
   // The terminal's own echo of the entries, then the program's of the key.
-  EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\r\n"));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\n"));
   const std::string written = output_file.contents();
   EXPECT_NE(written.find("insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\r\n"
                          "insert the error linked"),
@@ -137,6 +138,54 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
       << printable(written);
   EXPECT_TRUE(written.ends_with(std::string(kSampleLastResult) + "\r\n")) << printable(written);
 }
+
+// What the terminal's own output processing does to a line break.
+struct OutputProcessing {
+  const char* name;
+  tcflag_t flags;  // of c_oflag, besides TAB3
+};
+
+void PrintTo(const OutputProcessing& c, std::ostream* os) { *os << c.name; }
+
+termios with_output_flags(tcflag_t flags) {
+  termios settings = pty_harness::distinctive_settings();
+  settings.c_oflag = flags | TAB3;
+  return settings;
+}
+
+class LineBreaksAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<OutputProcessing> {
+ public:
+  LineBreaksAtTerminal() : QuinlarAtTerminal(with_output_flags(GetParam().flags)) {}
+};
+
+// A CR of the program's own where the terminal adds one anyway would show
+// nothing more on screen, but typescripts and logs would keep both.
+TEST_P(LineBreaksAtTerminal, ShowEachLineBreakOnceInTheDialogue) {
+  start();
+  ASSERT_TRUE(reach_final_key());
+  session.type("x");
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  session.collect_output();
+  EXPECT_EQ(session.output().find("\r\r"), std::string::npos) << printable(session.output());
+  EXPECT_TRUE(session.output().ends_with(std::string(kSampleLastResult) + "\r\nx\r\n")) << printable(session.output());
+}
+
+TEST_P(LineBreaksAtTerminal, ShowEachLineBreakOnceInTheStopLines) {
+  start();
+  ASSERT_TRUE(answer({"100", "1e38", "10", "0"}));
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(3)));
+  session.collect_output();
+  EXPECT_EQ(session.output().find("\r\r"), std::string::npos) << printable(session.output());
+  EXPECT_TRUE(session.output().ends_with("\r\n\r\nFloating point error: Overflow.\r\nAbnormal program termination\r\n"))
+      << printable(session.output());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, LineBreaksAtTerminal,
+                         ::testing::Values(OutputProcessing{"NewlineBecomesCrLf", OPOST | ONLCR},
+                                           OutputProcessing{"NewlineKept", OPOST},
+                                           OutputProcessing{"NewlineFlagWithoutProcessing", ONLCR},
+                                           OutputProcessing{"NoProcessing", 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct FinalKey {
   const char* name;
@@ -159,10 +208,10 @@ TEST_P(FinalKeyAtTerminal, ShowsItsCharacterAndConsumesItWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FinalKeyAtTerminal,
-    ::testing::Values(FinalKey{"Letter", "x", "x\r\r\n"},
-                      FinalKey{"CtrlC", "\x03", "\xE2\x99\xA5\r\r\n"},         // code page 437 byte 3 is ♥
-                      FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\r\n"},     // byte 27 is ←
-                      FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\r\n"},   // é is byte 0x82
+    ::testing::Values(FinalKey{"Letter", "x", "x\r\n"},
+                      FinalKey{"CtrlC", "\x03", "\xE2\x99\xA5\r\n"},         // code page 437 byte 3 is ♥
+                      FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\n"},     // byte 27 is ←
+                      FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\n"},   // é is byte 0x82
                       FinalKey{"Enter", "\r", "\r"},
                       FinalKey{"CursorUp", "\x1b[A", ""},
                       FinalKey{"F1", "\x1bOP", ""},
@@ -223,7 +272,7 @@ constexpr ExitPath kExitPaths[] = {
     {"FloatingPointStop",
      [](QuinlarAtTerminal& t) {
        if (AssertionResult answered = t.answer({"100", "1e38", "10", "0"}); !answered) return answered;
-       return Shows(t.session, "Floating point error: Overflow.\r\r\nAbnormal program termination\r\r\n");
+       return Shows(t.session, "Floating point error: Overflow.\r\nAbnormal program termination\r\n");
      },
      ProcessEnd::exited(3)},
     {"CtrlCAtPrompt",

@@ -59,19 +59,19 @@ const Program kDirectHCall{DIRECT_H_CALL_PATH, kTamrel.environment, kTamrel.size
 
 // --- quinlar's waits ---------------------------------------------------------
 
-// As a UTF-8 terminal shows them: º is C2 BA, and the program's CR LF line
-// end gains a CR from ONLCR.
+// As a UTF-8 terminal shows them: º is C2 BA, and each line break shows
+// once, as CR LF.
 constexpr std::string_view kQuinlarPrompts[] = {
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
 };
 // The last of them brings about the floating-point stop.
 constexpr std::string_view kQuinlarStopEntries[] = {"100", "1e38", "10", "0"};
 constexpr std::string_view kQuinlarSampleEntries[] = {"100", "1", "10", "0.1"};
 constexpr std::string_view kQuinlarSampleLastLine =
-    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol\r\r\n";
+    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol\r\n";
 
 // Each prompt is answered once it is shown and read, up to the one wanted.
 template <std::size_t N>

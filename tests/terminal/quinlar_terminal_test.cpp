@@ -75,8 +75,9 @@ class QuinlarAtTerminal : public ::testing::Test {
   explicit QuinlarAtTerminal(const termios& settings = pty_harness::distinctive_settings())
       : session(settings, kScreen), settings_before(session.settings()) {}
 
-  void start(std::optional<std::string> stdout_path = std::nullopt) {
-    session.start({QUINLAR_PATH, {}, {"LANG=C.UTF-8", "TERM=xterm"}, std::move(stdout_path)});
+  void start(std::optional<std::string> stdout_path = std::nullopt,
+             std::vector<std::string> environment = {"LANG=C.UTF-8", "TERM=xterm"}) {
+    session.start({QUINLAR_PATH, {}, std::move(environment), std::move(stdout_path)});
   }
 
   // The prompt is shown and the program is reading the answer to it.
@@ -118,6 +119,29 @@ TEST_F(QuinlarAtTerminal, ShowsTheDegreeSignInTheTerminalsCharset) {
   ASSERT_TRUE(Shows(session, kPrompts[0]));
   EXPECT_EQ(session.output().find('\xA7'), std::string::npos) << printable(session.output());
 }
+
+struct Locale {
+  const char* name;
+  const char* variable;  // the environment's only locale variable, if any
+};
+
+void PrintTo(const Locale& c, std::ostream* os) { *os << c.name; }
+
+class PlainLocaleAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<Locale> {};
+
+// The C and POSIX locales name plain ASCII, but the terminals they run in
+// speak UTF-8: the prompts' º arrives as C2 BA.
+TEST_P(PlainLocaleAtTerminal, ShowsTheDegreeSignInUtf8) {
+  std::vector<std::string> environment{"TERM=xterm"};
+  if (*GetParam().variable != '\0') environment.emplace_back(GetParam().variable);
+  start(std::nullopt, environment);
+  EXPECT_TRUE(at_prompt(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PlainLocaleAtTerminal,
+                         ::testing::Values(Locale{"LangC", "LANG=C"}, Locale{"LcAllPosix", "LC_ALL=POSIX"},
+                                           Locale{"NoneSet", ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput) {
   const TemporaryFile output_file("quinlar-stdout");

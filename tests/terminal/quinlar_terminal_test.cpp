@@ -237,10 +237,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\n"},     // byte 27 is ←
                       FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\n"},   // é is byte 0x82
                       FinalKey{"Enter", "\r", "\r"},
+                      FinalKey{"LineFeed", "\n", "\r"},
                       FinalKey{"CursorUp", "\x1b[A", ""},
                       FinalKey{"F1", "\x1bOP", ""},
-                      FinalKey{"ShiftF5", "\x1b[15;2~", ""}),
+                      FinalKey{"ShiftF5", "\x1b[15;2~", ""},
+                      FinalKey{"CtrlLeft", "\x1b[1;5D", ""},
+                      FinalKey{"ShiftF1WithSs3Parameter", "\x1bO2P", ""},
+                      FinalKey{"LinuxConsoleF1", "\x1b[[A", ""},
+                      FinalKey{"LinuxConsoleF5", "\x1b[[E", ""},
+                      FinalKey{"AltLetter", "\x1b" "a", ""},
+                      FinalKey{"AltEWithAcuteInUtf8", "\x1b\xC3\xA9", ""},
+                      FinalKey{"AltEnter", "\x1b\r", ""},
+                      FinalKey{"SgrMouseClick", "\x1b[<0;10;5M", ""},
+                      FinalKey{"X10MouseClick", "\x1b[M !!", ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// An Enter typed ahead, after the last entry's own, waits in the terminal's
+// line buffer, where line mode has already turned its CR into LF.
+TEST_F(QuinlarAtTerminal, TakesAnEnterTypedAheadAsTheFinalKey) {
+  start();
+  ASSERT_TRUE(answer({"100", "1", "10"}));
+  ASSERT_TRUE(at_prompt(3));
+  session.type("0.1\r\r");
+  ASSERT_TRUE(Shows(session, std::string(kSampleLastResult) + "\r\n"));
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable("\r"));
+  EXPECT_EQ(session.unread_input(), 0u) << "left for the shell to read";
+}
 
 struct EndOfInput {
   const char* name;

@@ -84,9 +84,13 @@ TerminalGuard::~TerminalGuard() { restore(); }
 
 bool TerminalGuard::is_terminal() const { return g_captured != 0; }
 
+// Whatever mode the terminal was left in, the entries are whole lines,
+// echoed, Enter ending them and the signal keys working.
 void TerminalGuard::enter_line_mode() {
   if (!g_captured) return;
   termios line = g_original;
+  line.c_lflag |= ICANON | ECHO | ISIG;
+  line.c_iflag = (line.c_iflag | ICRNL) & ~static_cast<tcflag_t>(IGNCR);
   line.c_cc[VSUSP] = _POSIX_VDISABLE;
   g_current = line;
   apply(line);

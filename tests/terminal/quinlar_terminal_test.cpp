@@ -265,6 +265,60 @@ TEST_F(QuinlarAtTerminal, TakesAnEnterTypedAheadAsTheFinalKey) {
   EXPECT_EQ(session.unread_input(), 0u) << "left for the shell to read";
 }
 
+// A terminal left in another mode, by another program or by stty, when
+// quinlar starts.
+struct StartingMode {
+  const char* name;
+  tcflag_t local_flags_off;
+  tcflag_t input_flags_off;
+  tcflag_t input_flags_on;
+};
+
+void PrintTo(const StartingMode& c, std::ostream* os) { *os << c.name; }
+
+termios in_mode(const StartingMode& mode) {
+  termios settings = pty_harness::distinctive_settings();
+  settings.c_lflag &= ~mode.local_flags_off;
+  settings.c_iflag = (settings.c_iflag & ~mode.input_flags_off) | mode.input_flags_on;
+  return settings;
+}
+
+class LineModeAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<StartingMode> {
+ public:
+  LineModeAtTerminal() : QuinlarAtTerminal(in_mode(GetParam())) {}
+};
+
+// Each entry is a whole line, edited and echoed by the terminal, ended by Enter.
+TEST_P(LineModeAtTerminal, ReadsWholeEchoedLines) {
+  start();
+  for (std::size_t index = 0; index < kSampleEntries.size(); ++index) {
+    ASSERT_TRUE(at_prompt(index));
+    session.type("9\b" + std::string(kSampleEntries[index]) + "\r");
+    ASSERT_TRUE(Shows(session, std::string(kSampleEntries[index]) + "\r\n"));
+  }
+  ASSERT_TRUE(Shows(session, std::string(kSampleLastResult) + "\r\n"));
+  ASSERT_TRUE(waits_for_key());
+  session.type("x");
+  EXPECT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+TEST_P(LineModeAtTerminal, EndsOnCtrlC) {
+  start();
+  ASSERT_TRUE(at_prompt(0));
+  session.type("\x03");
+  EXPECT_TRUE(Ends(session, ProcessEnd::signalled(SIGINT)));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LineModeAtTerminal,
+    ::testing::Values(StartingMode{"NotCanonical", ICANON, 0, 0}, StartingMode{"NoEcho", ECHO, 0, 0},
+                      StartingMode{"NoSignalKeys", ISIG, 0, 0}, StartingMode{"CrNotTurnedIntoNl", 0, ICRNL, 0},
+                      StartingMode{"CrIgnored", 0, 0, IGNCR},
+                      StartingMode{"Raw", ICANON | ECHO | ISIG | IEXTEN, ICRNL | IXON | BRKINT, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 struct EndOfInput {
   const char* name;
   std::string_view typed;

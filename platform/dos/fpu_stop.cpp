@@ -26,6 +26,13 @@ void append(char* buffer, std::size_t& used, std::size_t capacity, std::string_v
 // Everything here is safe in a signal handler: plain writes, no stdio. A
 // trap handler must not return, or the faulting instruction runs again.
 [[noreturn]] void on_floating_point_trap(int, siginfo_t* info, void*) {
+  // The stop's lines and status are what the run ends with, whatever
+  // became of standard output: a reader that has gone must not end it by
+  // SIGPIPE first, and a failed write is not reported.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
   standard_output().flush();
   const std::string_view line_break = text::line_end(STDERR_FILENO);
   char lines[96];

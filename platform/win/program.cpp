@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/model.hpp"
+#include "platform/text/text_stream.hpp"
 #include "platform/win/fp_support.hpp"
 #include "platform/win/program_file.hpp"
 #include "platform/win/window_console.hpp"
@@ -46,13 +47,14 @@ int run_in(Console& console, const ProgramFile& file, void (*program_main)(Conso
 }  // namespace
 
 int run_program(void (*program_main)(Console& console)) {
+  text::reserve_standard_descriptors();
   take_terminal_charset();
   const ProgramFile file;
   if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) {
     WindowConsole window(file);
     if (window.open()) return run_in(window, file, program_main);
   }
-  PlainConsole plain;
+  PlainConsole plain(file);
   return run_in(plain, file, program_main);
 }
 

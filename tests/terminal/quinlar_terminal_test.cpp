@@ -163,6 +163,18 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
   EXPECT_TRUE(written.ends_with(std::string(kSampleLastResult) + "\r\n")) << printable(written);
 }
 
+// The results never reached standard output, so there is nothing to wait
+// for a key after.
+TEST_F(QuinlarAtTerminal, SaysAtOnceThatItsOutputFailed) {
+  start("/dev/full");
+  ASSERT_TRUE(WaitsForInput(session));
+  session.type("100\r1\r10\r0.1\r");
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(1)));
+  session.collect_output();
+  EXPECT_TRUE(session.output().ends_with("0.1\r\nquinlar: No space left on device\r\n")) << printable(session.output());
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
 // What the terminal's own output processing does to a line break.
 struct OutputProcessing {
   const char* name;

@@ -3,9 +3,11 @@
 // the program ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -330,6 +332,35 @@ INSTANTIATE_TEST_SUITE_P(
                       StartingMode{"CrIgnored", 0, 0, IGNCR},
                       StartingMode{"Raw", ICANON | ECHO | ISIG | IEXTEN, ICRNL | IXON | BRKINT, 0}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The program sleeps in a write that the terminal does not take.
+bool blocked_in_write(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string status{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+  const std::size_t close = status.rfind(')');
+  if (close == std::string::npos || close + 2 >= status.size() || status[close + 2] != 'S') return false;
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return syscall >> number && number == SYS_write;
+}
+
+class StalledTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<int> {};
+
+// Output stopped by Ctrl+S, typed right after the entry, blocks the next
+// prompt's write; the signal still ends the program at once.
+TEST_P(StalledTerminal, EndsAtOnceOnTheSignal) {
+  start();
+  ASSERT_TRUE(at_prompt(0));
+  session.type("100\r\x13");
+  ASSERT_TRUE(session.wait_until([&] { return blocked_in_write(session.pid()); })) << "never blocked in a write";
+  session.send_signal(GetParam());
+  EXPECT_TRUE(Ends(session, ProcessEnd::signalled(GetParam())));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+  session.type("\x11");  // output flows again, for whatever the session reads next
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& test) { return std::string("SIG") + ::sigabbrev_np(test.param); });
 
 struct EndOfInput {
   const char* name;

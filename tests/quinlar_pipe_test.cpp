@@ -7,15 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
 namespace {
 
+using test_support::FailedOutput;
 using test_support::Output;
 using test_support::ReaderLeaves;
 using test_support::RunOptions;
 using test_support::RunResult;
 using test_support::crlf;
+using test_support::expect_run_as_described;
 using test_support::run_program;
 
 
@@ -118,27 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Output that cannot be written is reported once the dialogue is over, with
 // the system's reason, unless the floating-point stop ends the run first.
-struct FailedOutput {
-  const char* name;
-  const char* entries;
-  RunOptions options;
-  std::string err;
-  int status;
-  int signal;
-};
-
-void PrintTo(const FailedOutput& c, std::ostream* os) { *os << c.name; }
-
 class QuinlarOutputFails : public ::testing::TestWithParam<FailedOutput> {};
 
-TEST_P(QuinlarOutputFails, SaysWhyAndEndsWithItsStatus) {
-  const FailedOutput& c = GetParam();
-  const RunResult r = run_program(QUINLAR_PATH, c.entries, c.options);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, c.err);
-  EXPECT_EQ(r.exit_status, c.status);
-  EXPECT_EQ(r.signal, c.signal);
-}
+TEST_P(QuinlarOutputFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
 
 constexpr const char* kSample = "100\n1\n10\n0.1\n";
 constexpr const char* kStop = "100\n1e38\n10\n0\n";
@@ -146,16 +131,20 @@ constexpr const char* kStop = "100\n1e38\n10\n0\n";
 INSTANTIATE_TEST_SUITE_P(
     Outputs, QuinlarOutputFails,
     ::testing::Values(
-        FailedOutput{"FullDevice", kSample, {.output = Output::full_device}, "quinlar: No space left on device\r\n", 1, 0},
-        FailedOutput{"NoDescriptor", kSample, {.output = Output::closed}, "quinlar: Bad file descriptor\r\n", 1, 0},
-        FailedOutput{"ReaderGoneAndSigpipeIgnored", kSample, {.output = Output::reader_gone, .sigpipe_ignored = true},
-                     "quinlar: Broken pipe\r\n", 1, 0},
-        FailedOutput{"ReaderGone", kSample, {.output = Output::reader_gone}, "", -1, SIGPIPE},
-        FailedOutput{"FullDeviceAfterAReport", "0\n1\n10\n0.1\n", {.output = Output::full_device},
+        FailedOutput{"FullDevice", QUINLAR_PATH, kSample, {.output = Output::full_device},
+                     "quinlar: No space left on device\r\n", 1, 0},
+        FailedOutput{"NoDescriptor", QUINLAR_PATH, kSample, {.output = Output::closed},
+                     "quinlar: Bad file descriptor\r\n", 1, 0},
+        FailedOutput{"ReaderGoneAndSigpipeIgnored", QUINLAR_PATH, kSample,
+                     {.output = Output::reader_gone, .sigpipe_ignored = true}, "quinlar: Broken pipe\r\n", 1, 0},
+        FailedOutput{"ReaderGone", QUINLAR_PATH, kSample, {.output = Output::reader_gone}, "", -1, SIGPIPE},
+        FailedOutput{"FullDeviceAfterAReport", QUINLAR_PATH, "0\n1\n10\n0.1\n", {.output = Output::full_device},
                      reports(1, "DOMAIN") + "quinlar: No space left on device\r\n", 1, 0},
-        FailedOutput{"FullDeviceAndTheStop", kStop, {.output = Output::full_device}, stop_lines("Overflow"), 3, 0},
-        FailedOutput{"NoDescriptorAndTheStop", kStop, {.output = Output::closed}, stop_lines("Overflow"), 3, 0},
-        FailedOutput{"ReaderGoneAndSigpipeIgnoredAndTheStop", kStop,
+        FailedOutput{"FullDeviceAndTheStop", QUINLAR_PATH, kStop, {.output = Output::full_device},
+                     stop_lines("Overflow"), 3, 0},
+        FailedOutput{"NoDescriptorAndTheStop", QUINLAR_PATH, kStop, {.output = Output::closed},
+                     stop_lines("Overflow"), 3, 0},
+        FailedOutput{"ReaderGoneAndSigpipeIgnoredAndTheStop", QUINLAR_PATH, kStop,
                      {.output = Output::reader_gone, .sigpipe_ignored = true}, stop_lines("Overflow"), 3, 0}),
     [](const auto& test) { return std::string(test.param.name); });
 

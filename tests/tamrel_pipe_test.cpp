@@ -7,14 +7,17 @@
 #include <array>
 #include <string>
 
+#include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
 namespace {
 
+using test_support::FailedOutput;
 using test_support::Output;
 using test_support::RunOptions;
 using test_support::RunResult;
 using test_support::crlf;
+using test_support::expect_run_as_described;
 using test_support::run_program;
 
 
@@ -83,28 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Output that cannot be written is reported once the dialogue is over, with
 // the system's reason, unless the floating-point stop ends the run first.
-struct FailedOutput {
-  const char* name;
-  const char* program;
-  const char* entries;
-  RunOptions options;
-  std::string err;
-  int status;
-  int signal;
-};
-
-void PrintTo(const FailedOutput& c, std::ostream* os) { *os << c.name; }
-
 class TamrelOutputFails : public ::testing::TestWithParam<FailedOutput> {};
 
-TEST_P(TamrelOutputFails, SaysWhyAndEndsWithItsStatus) {
-  const FailedOutput& c = GetParam();
-  const RunResult r = run_program(c.program, c.entries, c.options);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, c.err);
-  EXPECT_EQ(r.exit_status, c.status);
-  EXPECT_EQ(r.signal, c.signal);
-}
+TEST_P(TamrelOutputFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, TamrelOutputFails,

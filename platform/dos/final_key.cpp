@@ -30,7 +30,7 @@ class StandardInputKeys final : public text::KeySource {
     for (;;) {
       const ssize_t n = ::read(STDIN_FILENO, &c, 1);
       if (n == 1) return c;
-      if (n < 0 && errno == EINTR) continue;  // a stop and continue: the key is still to come
+      if (n < 0 && errno == EINTR) continue;  // a signal that leaves the program running
       return kEnd;
     }
   }

@@ -1,5 +1,6 @@
 // Text streams as the DOS and Windows C runtimes had them: "\n" goes out as
-// CR LF, CR is dropped coming in, and byte 26 (Ctrl+Z) ends the input for good.
+// CR LF (to a terminal, as it shows one line break), CR is dropped coming in,
+// and byte 26 (Ctrl+Z) ends the input for good.
 #pragma once
 
 #include <cstddef>

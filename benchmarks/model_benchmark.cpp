@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/model.hpp"
-#include "platform/fpu/logarithm.hpp"
+#include "numerics/logarithm.hpp"
 
 // The benchmarks never hit a logarithm fault; the channel is the program's.
 void model::deliver_fault_report(const char*) {}
@@ -89,7 +89,7 @@ void estimate_logarithms(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const LogArguments& a = in[i];
-    const double sum = fpu::log10(fpu::log10(a.a1)) + fpu::log10(fpu::log10(a.a2));
+    const double sum = numerics::log10(numerics::log10(a.a1)) + numerics::log10(numerics::log10(a.a2));
     benchmark::DoNotOptimize(sum);
     i = next(i);
   }
@@ -124,13 +124,13 @@ void error_logarithms(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const LogArguments& a = in[i];
-    const double h_sum = fpu::log10(fpu::log10(a.a1)) + fpu::log10(fpu::log10(a.a2));
+    const double h_sum = numerics::log10(numerics::log10(a.a1)) + numerics::log10(numerics::log10(a.a2));
     // eH takes the logarithm of the same sums again; the chain cannot share
     // those calls (each may report), so the baseline may not either.
     double again1 = a.a1, again2 = a.a2;
     benchmark::DoNotOptimize(again1);
     benchmark::DoNotOptimize(again2);
-    const double e_sum = fpu::log10(again1) + fpu::log10(again2);
+    const double e_sum = numerics::log10(again1) + numerics::log10(again2);
     benchmark::DoNotOptimize(h_sum);
     benchmark::DoNotOptimize(e_sum);
     i = next(i);

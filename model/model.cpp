@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/fpu/environment.hpp"
-#include "platform/fpu/logarithm.hpp"
+#include "numerics/logarithm.hpp"
 
 namespace model {
 namespace {
@@ -30,6 +29,15 @@ bool has_sign_bit(double x) { return (std::bit_cast<std::uint64_t>(x) & kSignBit
 bool is_positive_infinity(double x) { return std::bit_cast<std::uint64_t>(x) == kInfinityBits; }
 bool is_nan(double x) { return magnitude_bits(x) > kInfinityBits; }
 
+// The argument test of the logarithm compares with zero, which signals
+// invalid operation on a NaN. Compilers emit a quiet comparison, so the
+// operation is performed here instead; the result is discarded.
+void signal_invalid_operation() {
+  volatile double zero = 0.0;
+  volatile double quotient = zero / zero;
+  static_cast<void>(quotient);
+}
+
 double report_log10_fault(const char* kind, double substitute) {
   char text[40];
   std::snprintf(text, sizeof text, "%s: %s error\n", "log10", kind);
@@ -43,10 +51,8 @@ double log10(double x) {
   if (is_zero(x)) return report_log10_fault("SING", -std::numeric_limits<double>::max());
   if (has_sign_bit(x)) return report_log10_fault("DOMAIN", -std::numeric_limits<double>::quiet_NaN());
   if (is_positive_infinity(x)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
-  // The logarithm's own test of the argument against zero signals on a NaN;
-  // compilers emit a quiet comparison here, so the signal is raised by hand.
-  if (is_nan(x)) fpu::raise_invalid();
-  return fpu::log10(x);
+  if (is_nan(x)) signal_invalid_operation();
+  return numerics::log10(x);
 }
 
 double H(double u) {

@@ -66,8 +66,9 @@ float NumberText::to_float() const {
   // The library conversion raises overflow and underflow for values out of
   // range; reading a number is never a floating-point fault, so those flags
   // (and any trap they would take) are kept away from the program.
-  const fpu::HeldExceptions held;
-  return std::strtof(text, nullptr);
+  float value = 0.0f;
+  fpu::with_exceptions_held([&] { value = std::strtof(text, nullptr); });
+  return value;
 }
 
 }  // namespace number_io

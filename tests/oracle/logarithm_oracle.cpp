@@ -12,7 +12,7 @@
 #include <random>
 
 #include "options.hpp"
-#include "platform/fpu/logarithm.hpp"
+#include "numerics/logarithm.hpp"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     mpfr_set_d(exact, x, MPFR_RNDN);
     mpfr_log10(exact, exact, MPFR_RNDN);
     const double rounded = mpfr_get_d(exact, MPFR_RNDN);
-    const double got = fpu::log10(x);
+    const double got = numerics::log10(x);
     if (got == rounded) continue;
     ++not_correctly_rounded;
     const double error = error_in_ulps(got, exact, rounded);

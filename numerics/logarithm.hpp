@@ -3,11 +3,11 @@
 // all but about one argument in three thousand.
 #pragma once
 
-namespace fpu {
+namespace numerics {
 
 // log10(x) for a positive, finite x; a NaN is returned as it is. The caller
 // has tested the argument: zero, negatives and infinities never come here.
 // Raises no exception beyond inexact result.
 double log10(double x);
 
-}  // namespace fpu
+}  // namespace numerics

@@ -99,4 +99,29 @@ double eMW(double h, double es, double s, double eh) {
   return std::fabs(p) + std::fabs(r);
 }
 
+EstimateChain estimate_chain(double v11, double v22) {
+  EstimateChain c{};
+  c.h1 = H(v11);
+  c.h2 = H(v22);
+  c.f = c.h1 - c.h2;
+  c.ss = S(c.f);
+  c.m = MW(c.ss, c.h1);
+  return c;
+}
+
+ErrorChain error_chain(double v11, double ev11, double v22, double ev22) {
+  ErrorChain c{};
+  c.h1 = H(v11);
+  c.eh1 = eH(v11, ev11);
+  c.h2 = H(v22);
+  c.eh2 = eH(v22, ev22);
+  c.f = c.h1 - c.h2;
+  c.ef = c.eh1 + c.eh2;
+  c.ss = S(c.f);
+  c.ess = eS(c.f, c.ef);
+  c.m = MW(c.ss, c.h1);
+  c.em = eMW(c.h1, c.ess, c.ss, c.eh1);
+  return c;
+}
+
 }  // namespace model

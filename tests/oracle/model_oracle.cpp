@@ -130,23 +130,12 @@ struct Outcome {
   std::vector<std::string> reports;
 };
 
-// Exactly as the dialogue: entries widened to double, the calls in order.
+// The program's own chain, from the entries widened to double.
 Outcome run_program(const Entry& e) {
   Outcome o{};
   g_reports.clear();
   std::feclearexcept(FE_ALL_EXCEPT);
-  Chain& c = o.chain;
-  const double v11 = e.v1, ev11 = e.ev1, v22 = e.v2, ev22 = e.ev2;
-  c.h1 = model::H(v11);
-  c.eh1 = model::eH(v11, ev11);
-  c.h2 = model::H(v22);
-  c.eh2 = model::eH(v22, ev22);
-  c.f = c.h1 - c.h2;
-  c.ef = c.eh1 + c.eh2;
-  c.ss = model::S(c.f);
-  c.ess = model::eS(c.f, c.ef);
-  c.m = model::MW(c.ss, c.h1);
-  c.em = model::eMW(c.h1, c.ess, c.ss, c.eh1);
+  o.chain = model::error_chain(e.v1, e.ev1, e.v2, e.ev2);
   o.flags = raised_stop_flags();
   o.reports = g_reports;
   return o;

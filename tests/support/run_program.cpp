@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace test_support {
 namespace {
@@ -63,18 +65,7 @@ bool pump(int input_fd, std::string_view input, int out_fd, int err_fd, RunResul
   return true;
 }
 
-}  // namespace
-
-std::string crlf(std::string_view text) {
-  std::string bytes;
-  for (const char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
-}
-
-RunResult run_program(const char* path, std::string_view input) {
+RunResult run_in(const char* path, std::string_view input, char* const* envp) {
   ::signal(SIGPIPE, SIG_IGN);  // the child may end before it reads everything
   Pipe in, out, err;
   const pid_t child = ::fork();
@@ -83,7 +74,8 @@ RunResult run_program(const char* path, std::string_view input) {
     ::dup2(in.read_end, STDIN_FILENO);
     ::dup2(out.write_end, STDOUT_FILENO);
     ::dup2(err.write_end, STDERR_FILENO);
-    ::execl(path, path, static_cast<char*>(nullptr));
+    char* const argv[] = {const_cast<char*>(path), nullptr};
+    ::execve(path, argv, envp);
     ::_exit(127);
   }
   close_fd(in.read_end);
@@ -97,6 +89,26 @@ RunResult run_program(const char* path, std::string_view input) {
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+std::string crlf(std::string_view text) {
+  std::string bytes;
+  for (const char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
+RunResult run_program(const char* path, std::string_view input) { return run_in(path, input, environ); }
+
+RunResult run_program(const char* path, std::string_view input, const std::vector<std::string>& environment) {
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  return run_in(path, input, envp.data());
 }
 
 }  // namespace test_support

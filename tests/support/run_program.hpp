@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -14,8 +15,12 @@ struct RunResult {
 };
 
 // Starts path with no arguments, feeds input to its standard input, closes
-// it, and collects standard output and standard error until it ends.
+// it, and collects standard output and standard error until it ends. The
+// program inherits this process's environment.
 RunResult run_program(const char* path, std::string_view input);
+
+// The same with the given environment ("NAME=value" each) and no other.
+RunResult run_program(const char* path, std::string_view input, const std::vector<std::string>& environment);
 
 // Text as the programs write it: every line break as CR LF.
 std::string crlf(std::string_view text);

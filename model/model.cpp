@@ -45,22 +45,34 @@ double report_log10_fault(const char* kind, double substitute) {
   return substitute;
 }
 
-}  // namespace
-
-double log10(double x) {
+// The model's logarithm: the argument tests, then a logarithm of positive
+// finite arguments (a NaN passes through it).
+template <class PositiveLogarithm>
+double tested_log10(double x, PositiveLogarithm positive_log10) {
   if (is_zero(x)) return report_log10_fault("SING", -std::numeric_limits<double>::max());
   if (has_sign_bit(x)) return report_log10_fault("DOMAIN", -std::numeric_limits<double>::quiet_NaN());
   if (is_positive_infinity(x)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
   if (is_nan(x)) signal_invalid_operation();
-  return numerics::log10(x);
+  return positive_log10(x);
 }
 
-double H(double u) {
+template <class PositiveLogarithm>
+double h_value(double u, PositiveLogarithm positive_log10) {
   const double a = u + 0.6;
-  const double b = log10(a);
-  const double c = log10(b);
+  const double b = tested_log10(a, positive_log10);
+  const double c = tested_log10(b, positive_log10);
   return c * k870 + k154;
 }
+
+double own_log10(double x) { return numerics::log10(x); }
+
+}  // namespace
+
+double log10(double x) { return tested_log10(x, own_log10); }
+
+double H(double u) { return h_value(u, own_log10); }
+
+double H_with_logarithm(double u, double (*positive_log10)(double)) { return h_value(u, positive_log10); }
 
 double S(double x) {
   const double t1 = 3.5621 - (0.01129 * x);

@@ -9,6 +9,11 @@ namespace model {
 // H value of a kinematic viscosity u (cSt): 870·log10(log10(u + 0.6)) + 154.
 double H(double u);
 
+// H with another logarithm of positive arguments behind the same argument
+// tests, reports and substitutes: for checking what the model's choice of
+// logarithm changes. The programs use H.
+double H_with_logarithm(double u, double (*positive_log10)(double));
+
 // The factor S of a VSF value x, the cubic of the estimate.
 double S(double x);
 

@@ -6,6 +6,7 @@
 // evaluation with every step in double fails the run.
 //
 //   model_oracle [--entries N] [--seed N]
+//   model_oracle --exhaustive [...]   every positive float entry's H100 (exhaustive.hpp)
 #include <bit>
 #include <cfenv>
 #include <cfloat>
@@ -18,23 +19,21 @@
 #include <string>
 #include <vector>
 
-#include "model/model.hpp"
+#include "displayed.hpp"
+#include "exhaustive.hpp"
+#include "fault_reports.hpp"
 #include "hardware_check.hpp"
+#include "model/model.hpp"
 #include "options.hpp"
 #include "platform/number_io/display.hpp"
 #include "reference_model.hpp"
 
 namespace {
 
-std::vector<std::string> g_reports;
-
-}  // namespace
-
-void model::deliver_fault_report(const char* text) { g_reports.emplace_back(text); }
-
-namespace {
-
 using oracle::Chain;
+using oracle::display_of_program;
+using oracle::display_of_reference;
+using oracle::Displayed;
 using oracle::Entry;
 using oracle::Real;
 using oracle::StopFlags;
@@ -133,11 +132,12 @@ struct Outcome {
 // The program's own chain, from the entries widened to double.
 Outcome run_program(const Entry& e) {
   Outcome o{};
-  g_reports.clear();
+  std::vector<std::string>& reports = oracle::thread_fault_reports().texts;
+  reports.clear();
   std::feclearexcept(FE_ALL_EXCEPT);
   o.chain = model::error_chain(e.v1, e.ev1, e.v2, e.ev2);
   o.flags = raised_stop_flags();
-  o.reports = g_reports;
+  o.reports = reports;
   return o;
 }
 
@@ -151,32 +151,6 @@ Outcome run_reference(oracle::Arithmetic& k, const Entry& e) {
 }
 
 // --------------------------------------------------------- displayed values
-
-struct Displayed {
-  bool overflows;  // a finite double beyond the float range: the run stops
-  std::string text;
-};
-
-Displayed display_of_program(double x) {
-  const float narrowed = static_cast<float>(x);
-  if (std::isfinite(x) && std::isinf(narrowed)) return {true, ""};
-  char text[number_io::kDisplayCapacity];
-  const std::size_t n = number_io::format_displayed(narrowed, number_io::NegativeZero::keep_sign, text);
-  return {false, std::string(text, n)};
-}
-
-// The oracle narrows with MPFR and writes the decimals with MPFR's printf.
-Displayed display_of_reference(double x) {
-  const Real wide(x);
-  Real narrowed;
-  if (wide.is_nan()) return {false, wide.sign_bit() ? "-NAN" : "+NAN"};
-  const bool overflows = oracle::round_to_format(narrowed.get(), wide.get(), oracle::kBinary32);
-  if (overflows) return {true, ""};
-  if (narrowed.is_inf()) return {false, narrowed.sign_bit() ? "-INF" : "+INF"};
-  char text[80];
-  mpfr_snprintf(text, sizeof text, "%.6RNf", narrowed.get());
-  return {false, text};
-}
 
 struct Quantity {
   const char* name;
@@ -402,6 +376,9 @@ bool way_a_agrees(const WayTally& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<oracle::ExhaustiveOptions> exhaustive = oracle::parse_exhaustive_options(argc, argv)) {
+    return oracle::run_exhaustive(*exhaustive);
+  }
   const std::optional<oracle::DrawOptions> options = oracle::parse_draw_options(argc, argv, "--entries", kDefaults);
   if (!options) return 2;
   if (!oracle::reference_rounds_like_hardware(options->seed, kHardwareChecks)) {

@@ -55,10 +55,12 @@ const std::string& text_before_results() {
       "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
       "*                 (error analysis included)                    *\n"
       "****************************************************************\n\n\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xA7" "F (98.89\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 210\xA7" "F (98.89\xA7" "C):\n"
+      // \247 is 0xA7, the degree sign of code page 437: an octal escape ends
+      // after three digits, so the letter after it can follow in one literal.
+      "insert the kinematic viscosity (cSt) of the petroleum oil at 100\247F (37.78\247C):\n"
+      "insert the error linked to the kinematic viscosity (cSt) at 100\247F (37.78\247C):\n"
+      "insert the kinematic viscosity (cSt) of the petroleum oil at 210\247F (98.89\247C):\n"
+      "insert the error linked to the kinematic viscosity (cSt) at 210\247F (98.89\247C):\n"
       "\n\n");
   return text;
 }

@@ -55,12 +55,10 @@ TEST_F(ModelTest, OneArgumentFunctionsMatchPublishedValues) {
     double expected;
   };
   const Case cases[] = {
-      {"H", model::H, 0.5, -1049.276468}, {"H", model::H, 1, -446.3995952},
-      {"H", model::H, 4, -1.421264484},   {"H", model::H, 10, 163.4424943},
-      {"H", model::H, 30, 303.5855264},   {"H", model::H, 100, 416.3865833},
-      {"H", model::H, 500, 529.2152173},  {"H", model::H, 1000, 569.1282988},
-      {"S", model::S, 0, 3.5621},         {"S", model::S, 100, 2.3157898},
-      {"S", model::S, 200, 1.1085864},    {"S", model::S, 250, 0.647959375},
+      {"H", model::H, 0.5, -1049.276468}, {"H", model::H, 1, -446.3995952},   {"H", model::H, 4, -1.421264484},
+      {"H", model::H, 10, 163.4424943},   {"H", model::H, 30, 303.5855264},   {"H", model::H, 100, 416.3865833},
+      {"H", model::H, 500, 529.2152173},  {"H", model::H, 1000, 569.1282988}, {"S", model::S, 0, 3.5621},
+      {"S", model::S, 100, 2.3157898},    {"S", model::S, 200, 1.1085864},    {"S", model::S, 250, 0.647959375},
       {"S", model::S, 300, 0.3510806},    {"S", model::S, -100, 4.4369262},
   };
   for (const Case& c : cases) {
@@ -77,14 +75,22 @@ TEST_F(ModelTest, TwoArgumentFunctionsMatchPublishedValues) {
     double first, second, expected;
   };
   const Case cases[] = {
-      {"MW", model::MW, 1, 100, 340},          {"MW", model::MW, 0.5, 400, 410},
-      {"MW", model::MW, 0.625, 416.5, 477.8125}, {"MW", model::MW, 2, -100, 100},
-      {"eH", model::eH, 100, 1, 0.8145085616}, {"eH", model::eH, 10, 0.5, 7.549150884},
-      {"eH", model::eH, 1000, 10, 0.5465978835}, {"eH", model::eH, 100, -1, 0.8145085616},
-      {"eH", model::eH, 0.5, 0.25, 900.9716625}, {"eH", model::eH, 0.25, 1, 2735.144141},
-      {"eH", model::eH, -0.5, 1, 1640.92},      {"eH", model::eH, 10, 0.1, 1.509830177},
-      {"eS", model::eS, 0, 1, 0.01129},         {"eS", model::eS, 100, 1, 0.012951886},
-      {"eS", model::eS, 200, 2, 0.021015728},   {"eS", model::eS, 250, -3, 0.0232384125},
+      {"MW", model::MW, 1, 100, 340},
+      {"MW", model::MW, 0.5, 400, 410},
+      {"MW", model::MW, 0.625, 416.5, 477.8125},
+      {"MW", model::MW, 2, -100, 100},
+      {"eH", model::eH, 100, 1, 0.8145085616},
+      {"eH", model::eH, 10, 0.5, 7.549150884},
+      {"eH", model::eH, 1000, 10, 0.5465978835},
+      {"eH", model::eH, 100, -1, 0.8145085616},
+      {"eH", model::eH, 0.5, 0.25, 900.9716625},
+      {"eH", model::eH, 0.25, 1, 2735.144141},
+      {"eH", model::eH, -0.5, 1, 1640.92},
+      {"eH", model::eH, 10, 0.1, 1.509830177},
+      {"eS", model::eS, 0, 1, 0.01129},
+      {"eS", model::eS, 100, 1, 0.012951886},
+      {"eS", model::eS, 200, 2, 0.021015728},
+      {"eS", model::eS, 250, -3, 0.0232384125},
       {"eS", model::eS, -100, 1, 0.005522206},
   };
   for (const Case& c : cases) {
@@ -191,10 +197,10 @@ TEST_F(ModelTest, LogarithmKindsReportAndSubstitute) {
     double substitute;   // compared by bits
   };
   const Case cases[] = {
-      {0.0, "log10: SING error\n", -max},       {-0.0, "log10: SING error\n", -max},
-      {-1.0, "log10: DOMAIN error\n", -nan},    {-inf, "log10: DOMAIN error\n", -nan},
-      {-nan, "log10: DOMAIN error\n", -nan},    {-4.9e-324, "log10: DOMAIN error\n", -nan},
-      {inf, "log10: OVERFLOW error\n", max},    {100.0, nullptr, 2.0},
+      {0.0, "log10: SING error\n", -max},        {-0.0, "log10: SING error\n", -max},
+      {-1.0, "log10: DOMAIN error\n", -nan},     {-inf, "log10: DOMAIN error\n", -nan},
+      {-nan, "log10: DOMAIN error\n", -nan},     {-4.9e-324, "log10: DOMAIN error\n", -nan},
+      {inf, "log10: OVERFLOW error\n", max},     {100.0, nullptr, 2.0},
       {4.9e-324, nullptr, std::log10(4.9e-324)},
   };
   for (const Case& c : cases) {

@@ -21,7 +21,8 @@ Trap run_with_traps(unsigned exceptions, void (*body)(void*), void* context);
 template <class F>
 Trap run_with_traps(unsigned exceptions, F&& body) {
   using Body = std::remove_reference_t<F>;
-  return run_with_traps(exceptions, [](void* f) { (*static_cast<Body*>(f))(); }, &body);
+  return run_with_traps(
+      exceptions, [](void* f) { (*static_cast<Body*>(f))(); }, &body);
 }
 
 }  // namespace fpu

@@ -28,7 +28,7 @@ void NumberText::keep_digit(char d) {
 
 void NumberText::add_integer_digit(char d) {
   if (count_ == 0 && d == '0') return;  // leading zero
-  if (count_ == kMaxDigits) ++scale_;    // dropped, but still a power of ten
+  if (count_ == kMaxDigits) ++scale_;   // dropped, but still a power of ten
   keep_digit(d);
 }
 

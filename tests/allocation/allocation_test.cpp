@@ -67,7 +67,8 @@ std::optional<long> count_in(const std::string& report, std::string_view label) 
   if (!own) return ::testing::AssertionFailure() << "the probe wrote no report, or not one it knows: \"" << text << '"';
   if (*own != 0) {
     return ::testing::AssertionFailure() << *own << " allocations from the program's own code (for the line, "
-                                         << "addr2line -f -C -i -e FILE with each offset less one):\n" << text;
+                                         << "addr2line -f -C -i -e FILE with each offset less one):\n"
+                                         << text;
   }
   return ::testing::AssertionSuccess();
 }
@@ -117,13 +118,11 @@ TEST_P(PipedAllocations, NoneOfTheProgramsOwn) {
   EXPECT_TRUE(NoOwnAllocations(report));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, PipedAllocations, ::testing::ValuesIn(kPipedCases),
-                         case_name<PipedCase>);
+INSTANTIATE_TEST_SUITE_P(Runs, PipedAllocations, ::testing::ValuesIn(kPipedCases), case_name<PipedCase>);
 
 // --- in tamrel's window ------------------------------------------------------------
 
 constexpr winsize kScreen{26, 80, 0, 0};  // the title bar and the 80x25 text
-
 
 void start_window(PtySession& session, const ReportFile& report) {
   std::vector<std::string> environment = probe_environment(report);
@@ -180,7 +179,6 @@ TEST_P(WindowAllocations, NoneOfTamrelsOwn) {
   EXPECT_TRUE(ProbeSawAllocations(report));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tamrel, WindowAllocations, ::testing::ValuesIn(kWindowCases),
-                         case_name<WindowCase>);
+INSTANTIATE_TEST_SUITE_P(Tamrel, WindowAllocations, ::testing::ValuesIn(kWindowCases), case_name<WindowCase>);
 
 }  // namespace

@@ -247,8 +247,9 @@ Tally check_in_parallel(const ExhaustiveOptions& options, const Side& side, unsi
   for (std::thread& w : workers) w.join();
   Tally total;
   for (const Tally& t : tallies) total.add(t);
-  std::sort(total.differences.begin(), total.differences.end(),
-            [](const Difference& x, const Difference& y) { return x.bits != y.bits ? x.bits < y.bits : x.way < y.way; });
+  std::sort(total.differences.begin(), total.differences.end(), [](const Difference& x, const Difference& y) {
+    return x.bits != y.bits ? x.bits < y.bits : x.way < y.way;
+  });
   std::sort(total.filter_failures.begin(), total.filter_failures.end());
   return total;
 }
@@ -258,11 +259,11 @@ void print_tally(const Tally& t) {
   std::printf("  below 0.4, -NAN with one DOMAIN report: %" PRIu64 "\n", t.below_domain);
   std::printf("  let through, farther than the error bound from a float rounding boundary: %" PRIu64 "\n",
               t.let_through);
-  std::printf("  sent to MPFR: %" PRIu64 " (|H| < 16: %" PRIu64 ", near a rounding boundary: %" PRIu64 ")\n",
-              t.to_mpfr, t.cancellation, t.near_boundary);
-  std::printf("filter checked against MPFR on %" PRIu64 " sampled entries it let through: %zu failures, "
-              "largest difference %.3g of the bound\n",
-              t.samples, t.filter_failures.size(), t.worst_fraction_of_bound);
+  std::printf("  sent to MPFR: %" PRIu64 " (|H| < 16: %" PRIu64 ", near a rounding boundary: %" PRIu64 ")\n", t.to_mpfr,
+              t.cancellation, t.near_boundary);
+  std::printf("filter checked against MPFR on %" PRIu64 " sampled entries it let through: ", t.samples);
+  std::printf("%zu failures, largest difference %.3g of the bound\n", t.filter_failures.size(),
+              t.worst_fraction_of_bound);
   for (const std::string& f : t.filter_failures) std::printf("  filter failure at %s\n", f.c_str());
   std::printf("way (a), every step in double with a correctly rounded logarithm: %" PRIu64 " entries differ\n",
               t.differing[0]);

@@ -11,7 +11,7 @@ namespace oracle {
 struct ExhaustiveOptions {
   std::uint32_t first = 0x0000'0001;  // float bit patterns, both included
   std::uint32_t last = 0x7f7f'ffff;
-  unsigned threads = 0;  // 0: one per core
+  unsigned threads = 0;              // 0: one per core
   bool c_library_logarithm = false;  // H with the C library's log10 in place of the model's
 };
 

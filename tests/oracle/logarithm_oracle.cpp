@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <random>
 
-#include "options.hpp"
 #include "numerics/logarithm.hpp"
+#include "options.hpp"
 
 namespace {
 
@@ -66,11 +66,11 @@ class Tally {
   }
 
   void print() const {
-    std::printf("%s: %llu arguments, %llu not correctly rounded (%.3f%%), %llu beyond one ulp, largest error %.3f ulp\n",
-                name_, static_cast<unsigned long long>(arguments_),
-                static_cast<unsigned long long>(not_correctly_rounded_),
-                arguments_ == 0 ? 0.0 : 100.0 * static_cast<double>(not_correctly_rounded_) / static_cast<double>(arguments_),
-                static_cast<unsigned long long>(beyond_one_ulp_), worst_);
+    std::printf(
+        "%s: %llu arguments, %llu not correctly rounded (%.3f%%), %llu beyond one ulp, largest error %.3f ulp\n", name_,
+        static_cast<unsigned long long>(arguments_), static_cast<unsigned long long>(not_correctly_rounded_),
+        arguments_ == 0 ? 0.0 : 100.0 * static_cast<double>(not_correctly_rounded_) / static_cast<double>(arguments_),
+        static_cast<unsigned long long>(beyond_one_ulp_), worst_);
   }
 
   bool within_one_ulp() const { return beyond_one_ulp_ == 0; }

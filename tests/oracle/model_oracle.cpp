@@ -70,8 +70,8 @@ const float kInf = INFINITY;
 // Over float bit patterns, so every binade weighs the same.
 float draw_viscosity(Draw& d) {
   const unsigned p = d.percent();
-  if (p < 60) return d.float_between(0.4f, FLT_MAX);  // the whole domain
-  if (p < 75) return d.float_between(0.5f, 5000.0f);  // measured oils
+  if (p < 60) return d.float_between(0.4f, FLT_MAX);                                 // the whole domain
+  if (p < 75) return d.float_between(0.5f, 5000.0f);                                 // measured oils
   if (p < 80) return float_of(d.between(bits_of(0.4f) - 16, bits_of(0.4f) + 4096));  // the domain's edge
   if (p < 88) {  // above -0.6, below 0.4: the second logarithm's domain fault
     if (d.coin()) return float_of(d.between(bits_of(-0.0f), bits_of(-0.6f) - 1));
@@ -158,13 +158,15 @@ struct Quantity {
 };
 
 // The five values the dialogue narrows and prints, in the order it narrows them.
-constexpr Quantity kDisplayedQuantities[] = {
-    {"H100", &Chain::h1}, {"VSF", &Chain::f}, {"molecular weight", &Chain::m}, {"its error", &Chain::em},
-    {"S", &Chain::ss}};
+constexpr Quantity kDisplayedQuantities[] = {{"H100", &Chain::h1},
+                                             {"VSF", &Chain::f},
+                                             {"molecular weight", &Chain::m},
+                                             {"its error", &Chain::em},
+                                             {"S", &Chain::ss}};
 
 constexpr Quantity kChainQuantities[] = {
-    {"h1", &Chain::h1}, {"eh1", &Chain::eh1}, {"h2", &Chain::h2}, {"eh2", &Chain::eh2}, {"f", &Chain::f},
-    {"ef", &Chain::ef}, {"ss", &Chain::ss},   {"ess", &Chain::ess}, {"m", &Chain::m},  {"em", &Chain::em}};
+    {"h1", &Chain::h1}, {"eh1", &Chain::eh1}, {"h2", &Chain::h2},   {"eh2", &Chain::eh2}, {"f", &Chain::f},
+    {"ef", &Chain::ef}, {"ss", &Chain::ss},   {"ess", &Chain::ess}, {"m", &Chain::m},     {"em", &Chain::em}};
 
 bool narrowing_stops(const Chain& c, Displayed (*display)(double)) {
   for (const Quantity& q : kDisplayedQuantities) {
@@ -210,8 +212,7 @@ void record_ulp(UlpRecord& r, const Entry& e, double got, double expected) {
 // --------------------------------------------------------------- one way
 
 enum Function { kH, kEH, kDifference, kSum, kS, kES, kMW, kEMW, kFunctionCount };
-constexpr const char* kFunctionNames[kFunctionCount] = {"H",         "eH",        "h1 - h2", "eh1 + eh2",
-                                                         "S",         "eS",        "MW",      "eMW"};
+constexpr const char* kFunctionNames[kFunctionCount] = {"H", "eH", "h1 - h2", "eh1 + eh2", "S", "eS", "MW", "eMW"};
 constexpr std::size_t kChainCount = std::size(kChainQuantities);
 
 struct WayTally {
@@ -296,8 +297,7 @@ void print_stop_disagreement(WayTally& way, const Entry& e, bool program_stops, 
 void print_report_disagreement(WayTally& way, const Entry& e, const Outcome& p, const Outcome& q) {
   ++way.report_disagreements;
   if (!show_more(way)) return;
-  std::printf("  %s: %zu fault reports from the program, %zu expected\n", way.name, p.reports.size(),
-              q.reports.size());
+  std::printf("  %s: %zu fault reports from the program, %zu expected\n", way.name, p.reports.size(), q.reports.size());
   print_entry(e);
 }
 

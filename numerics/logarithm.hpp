@@ -1,6 +1,10 @@
-// The base-10 logarithm of the programs' floating-point support: within
-// 0.64 units in the last place of the exact value, and correctly rounded for
-// all but about one argument in three thousand.
+// The programs' base-10 logarithm, in double arithmetic (SSE) only. Over
+// the arguments H passes it for float entries (u + 0.6, and the logarithm
+// of that) logarithm_oracle finds errors up to 0.65 units in the last place
+// of the exact value and about 0.17% of results not correctly rounded; over
+// positive doubles of every kind, up to 0.59 ulp and 0.04%. It fails beyond
+// one ulp. The exhaustive model oracle finds that no float entry's displayed
+// H100 differs from one computed with a correctly rounded logarithm.
 #pragma once
 
 namespace numerics {

@@ -236,12 +236,15 @@ Tally check_in_parallel(const ExhaustiveOptions& options, const Side& side, unsi
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
-      Worker worker(side);
-      for (std::uint64_t from = next.fetch_add(kChunk); from < end; from = next.fetch_add(kChunk)) {
-        const std::uint64_t to = std::min(from + kChunk, end);
-        for (std::uint64_t bits = from; bits < to; ++bits) worker.check(static_cast<std::uint32_t>(bits));
+      {
+        Worker worker(side);
+        for (std::uint64_t from = next.fetch_add(kChunk); from < end; from = next.fetch_add(kChunk)) {
+          const std::uint64_t to = std::min(from + kChunk, end);
+          for (std::uint64_t bits = from; bits < to; ++bits) worker.check(static_cast<std::uint32_t>(bits));
+        }
+        tallies[t] = worker.tally();
       }
-      tallies[t] = worker.tally();
+      mpfr_free_cache();  // MPFR keeps constants per thread; they go with it
     });
   }
   for (std::thread& w : workers) w.join();

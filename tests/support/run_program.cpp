@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace test_support {
 namespace {
@@ -102,6 +104,12 @@ std::string crlf(std::string_view text) {
 }
 
 RunResult run_program(const char* path, std::string_view input, const RunOptions& options) {
+  std::vector<char*> environment;
+  if (options.environment) {
+    for (const std::string& e : *options.environment) environment.push_back(const_cast<char*>(e.c_str()));
+    environment.push_back(nullptr);
+  }
+  char* const* envp = options.environment ? environment.data() : environ;
   ::signal(SIGPIPE, SIG_IGN);  // the child may end before it reads everything
   Pipe in, out, err;
   const int child_out = output_for_child(options.output, out);
@@ -116,7 +124,8 @@ RunResult run_program(const char* path, std::string_view input, const RunOptions
     } else {
       ::close(STDOUT_FILENO);
     }
-    ::execl(path, path, static_cast<char*>(nullptr));
+    char* const argv[] = {const_cast<char*>(path), nullptr};
+    ::execve(path, argv, envp);
     ::_exit(127);
   }
   if (child_out >= 0 && child_out != out.write_end) ::close(child_out);
@@ -131,6 +140,12 @@ RunResult run_program(const char* path, std::string_view input, const RunOptions
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+RunResult run_program(const char* path, std::string_view input, const std::vector<std::string>& environment) {
+  RunOptions options;
+  options.environment = environment;
+  return run_program(path, input, options);
 }
 
 }  // namespace test_support

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -35,12 +36,17 @@ struct RunOptions {
   Output output = Output::pipe;
   bool sigpipe_ignored = false;  // as `trap '' PIPE` leaves it for the program
   std::optional<ReaderLeaves> reader_leaves = std::nullopt;
+  // The whole environment ("NAME=value" each); by default this process's.
+  std::optional<std::vector<std::string>> environment = std::nullopt;
 };
 
 // Starts path with no arguments, feeds input to its standard input, closes
 // it, and collects standard output and standard error until it ends.
 // SIGPIPE has its default action in the program unless the options say otherwise.
 RunResult run_program(const char* path, std::string_view input, const RunOptions& options = {});
+
+// The same with the given environment and no other.
+RunResult run_program(const char* path, std::string_view input, const std::vector<std::string>& environment);
 
 // Text as the programs write it: every line break as CR LF.
 std::string crlf(std::string_view text);

@@ -144,7 +144,7 @@ RunResult run_program(const char* path, std::string_view input, const RunOptions
 
 RunResult run_program(const char* path, std::string_view input, const std::vector<std::string>& environment) {
   RunOptions options;
-  options.environment = environment;
+  options.environment = &environment;
   return run_program(path, input, options);
 }
 

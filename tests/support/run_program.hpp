@@ -37,7 +37,7 @@ struct RunOptions {
   bool sigpipe_ignored = false;  // as `trap '' PIPE` leaves it for the program
   std::optional<ReaderLeaves> reader_leaves = std::nullopt;
   // The whole environment ("NAME=value" each); by default this process's.
-  std::optional<std::vector<std::string>> environment = std::nullopt;
+  const std::vector<std::string>* environment = nullptr;
 };
 
 // Starts path with no arguments, feeds input to its standard input, closes

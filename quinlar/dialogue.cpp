@@ -43,8 +43,7 @@ void prompt_and_read(text::TextInput& in, text::TextOutput& out, std::string_vie
 void quinlar::run_dialogue(text::TextInput& in, text::TextOutput& out) {
   float v1 = 0.0f, ev1 = 0.0f, v2 = 0.0f, ev2 = 0.0f;
   double v11 = 0.0, ev11 = 0.0, v22 = 0.0, ev22 = 0.0;
-  double h1 = 0.0, eh1 = 0.0, h2 = 0.0, eh2 = 0.0, f = 0.0, ef = 0.0;
-  double ss = 0.0, ess = 0.0, m = 0.0, em = 0.0;
+  model::ErrorChain chain{};
   float h11 = 0.0f, ff = 0.0f, sss = 0.0f, mm = 0.0f, emm = 0.0f;
 
   for (const std::string_view line : kBanner) out.write(line);
@@ -59,22 +58,13 @@ void quinlar::run_dialogue(text::TextInput& in, text::TextOutput& out) {
   ev11 = ev1;
   ev22 = ev2;
 
-  h1 = model::H(v11);
-  eh1 = model::eH(v11, ev11);
-  h2 = model::H(v22);
-  eh2 = model::eH(v22, ev22);
-  f = h1 - h2;
-  ef = eh1 + eh2;
-  ss = model::S(f);
-  ess = model::eS(f, ef);
-  m = model::MW(ss, h1);
-  em = model::eMW(h1, ess, ss, eh1);
+  chain = model::error_chain(v11, ev11, v22, ev22);
 
-  h11 = static_cast<float>(h1);
-  ff = static_cast<float>(f);
-  mm = static_cast<float>(m);
-  emm = static_cast<float>(em);
-  sss = static_cast<float>(ss);
+  h11 = static_cast<float>(chain.h1);
+  ff = static_cast<float>(chain.f);
+  mm = static_cast<float>(chain.m);
+  emm = static_cast<float>(chain.em);
+  sss = static_cast<float>(chain.ss);
 
   print_result(out, " H100 = ", h11, " \n");
   print_result(out, " VSF = ", ff, " \n");

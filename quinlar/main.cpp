@@ -27,9 +27,9 @@ int main() {
   // Without a terminal there is no character set to ask the locale for.
   if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO)) text::take_terminal_locale();
   dos::TerminalGuard terminal;
-  dos::install_fpu_stop();
+  dos::standard_output();  // made before the dialogue, so that a stop finds it made
   terminal.enter_line_mode();
-  quinlar::run_dialogue(dos::standard_input(), dos::standard_output());
+  dos::run_with_fpu_stop([] { quinlar::run_dialogue(dos::standard_input(), dos::standard_output()); });
   dos::standard_output().flush();
   // Results that never arrived must not pass for a run that went well.
   if (const int error = dos::standard_output().error(); error != 0) {

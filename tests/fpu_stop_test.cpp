@@ -54,9 +54,8 @@ TEST_P(FpuStop, EndsWithStatusThreeAndTheExceptionName) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        dos::install_fpu_stop();
-        const volatile double result = GetParam().run();
-        static_cast<void>(result);
+        volatile double result = 0;
+        dos::run_with_fpu_stop([&] { result = GetParam().run(); });
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(3), GetParam().stderr_pattern);
@@ -67,11 +66,12 @@ INSTANTIATE_TEST_SUITE_P(DirectCalls, FpuStop, ::testing::ValuesIn(kCases));
 TEST(FpuStop, UnderflowInexactAndDenormalPass) {
   EXPECT_EXIT(
       {
-        dos::install_fpu_stop();
-        const volatile float tiny = static_cast<float>(opaque(1e-40));     // underflow, inexact
-        const volatile double product = opaque(4.9e-324) * opaque(0.5);   // denormal operand
-        static_cast<void>(tiny);
-        static_cast<void>(product);
+        dos::run_with_fpu_stop([] {
+          const volatile float tiny = static_cast<float>(opaque(1e-40));    // underflow, inexact
+          const volatile double product = opaque(4.9e-324) * opaque(0.5);  // denormal operand
+          static_cast<void>(tiny);
+          static_cast<void>(product);
+        });
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "^$");

@@ -8,7 +8,6 @@
 
 #include "platform/dos/standard_streams.hpp"
 #include "platform/dos/terminal.hpp"
-#include "platform/fpu/environment.hpp"
 
 namespace dos {
 namespace {
@@ -23,9 +22,22 @@ void append(char* buffer, std::size_t& used, std::size_t capacity, std::string_v
   used += text.size();
 }
 
-// Everything here is safe in a signal handler: plain writes, no stdio. A
-// trap handler must not return, or the faulting instruction runs again.
-[[noreturn]] void on_floating_point_trap(int, siginfo_t* info, void*) {
+// The name of each exception as the DOS runtime gave it. The trap names
+// the lowest-indexed pending one: invalid operation before division by zero
+// before overflow.
+const char* exception_name(fpu::Trap trap) {
+  switch (trap) {
+    case fpu::Trap::divide_by_zero: return "Divide by 0";
+    case fpu::Trap::overflow: return "Overflow";
+    case fpu::Trap::underflow: return "Underflow";
+    case fpu::Trap::inexact: return "Partial loss of precision";
+    default: return "Domain";
+  }
+}
+
+}  // namespace
+
+void stop(fpu::Trap trap) {
   // The stop's lines and status are what the run ends with, whatever
   // became of standard output: a reader that has gone must not end it by
   // SIGPIPE first, and a failed write is not reported.
@@ -38,7 +50,7 @@ void append(char* buffer, std::size_t& used, std::size_t capacity, std::string_v
   char lines[96];
   std::size_t used = 0;
   append(lines, used, sizeof lines, "Floating point error: ");
-  append(lines, used, sizeof lines, fpu_exception_name(info->si_code));
+  append(lines, used, sizeof lines, exception_name(trap));
   append(lines, used, sizeof lines, ".");
   append(lines, used, sizeof lines, line_break);
   append(lines, used, sizeof lines, "Abnormal program termination");
@@ -46,32 +58,6 @@ void append(char* buffer, std::size_t& used, std::size_t capacity, std::string_v
   write_all(STDERR_FILENO, lines, used);
   restore_terminal();
   ::_exit(kStopStatus);
-}
-
-}  // namespace
-
-// The kernel derives the code from the pending unmasked flags, testing
-// invalid operation, then division by zero, then overflow: the status-word
-// order of the DOS runtime's names.
-const char* fpu_exception_name(int signal_code) {
-  switch (signal_code) {
-    case FPE_FLTINV: return "Domain";
-    case FPE_FLTDIV: return "Divide by 0";
-    case FPE_FLTOVF: return "Overflow";
-    case FPE_FLTUND: return "Underflow";
-    case FPE_FLTRES: return "Partial loss of precision";
-    default: return "Domain";
-  }
-}
-
-void install_fpu_stop() {
-  standard_output();  // made now, so that the handler never makes it
-  struct sigaction action {};
-  action.sa_sigaction = on_floating_point_trap;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, nullptr);
-  fpu::trap_only(fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow);
 }
 
 }  // namespace dos

@@ -3,16 +3,27 @@
 // run; underflow, inexact result and denormal operand masked.
 #pragma once
 
+#include "platform/fpu/environment.hpp"
+#include "platform/fpu/trap_runner.hpp"
+
 namespace dos {
 
-// Clears the exception flags, unmasks the three exceptions and routes their
-// traps to the stop: what standard output still holds is written out (if it
-// can be: a failure there is ignored), then "Floating point error: <name>."
-// and "Abnormal program termination" go to standard error as two lines, the
-// terminal is restored, and the status is 3.
-void install_fpu_stop();
+// The exceptions that stop the DOS program.
+inline constexpr unsigned kStoppingExceptions = fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow;
 
-// The stop's name for a SIGFPE code; the lowest-indexed exception wins.
-const char* fpu_exception_name(int signal_code);
+// The stop, once a trap has ended the run: what standard output still holds
+// is written out (if it can be: a failure there is ignored), then
+// "Floating point error: <name>." and "Abnormal program termination" go to
+// standard error as two lines, the terminal is restored, and the program
+// ends with status 3 and no exit routines.
+[[noreturn]] void stop(fpu::Trap trap);
+
+// Runs body with the stopping exceptions trapping; a trap ends the program
+// by the stop.
+template <class F>
+void run_with_fpu_stop(F&& body) {
+  const fpu::Trap trap = fpu::run_with_traps(kStoppingExceptions, static_cast<F&&>(body));
+  if (trap != fpu::Trap::none) stop(trap);
+}
 
 }  // namespace dos

@@ -28,7 +28,6 @@ class TextOutput {
   void write(std::string_view text);
   // Writes out whatever the block buffer holds. Safe in a signal handler.
   void flush() noexcept;
-  bool is_terminal() const { return terminal_; }
   // The system's error number for the first write that failed, or 0. The
   // text of a failed write is lost, as on DOS; the program says so at its end.
   int error() const { return error_; }

@@ -6,10 +6,12 @@
 #include <concepts>
 #include <cstddef>
 
+#include "platform/text/end_of_input.hpp"
+
 namespace number_io {
 
 // End of input, as the character sources below report it.
-inline constexpr int kEnd = -1;
+using text::kEnd;
 
 enum class ScanStatus {
   number,        // a number was read; the first character after it stays

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/number_io/entry.hpp"
 
 namespace text {
 
@@ -135,11 +134,11 @@ int TextInput::get() {
     return c;
   }
   ended_ = true;
-  return number_io::kEnd;
+  return kEnd;
 }
 
 void TextInput::unget(int c) {
-  if (c != number_io::kEnd) pushed_back_ = c;
+  if (c != kEnd) pushed_back_ = c;
 }
 
 }  // namespace text

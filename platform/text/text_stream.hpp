@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/text/code_pages.hpp"
+#include "platform/text/end_of_input.hpp"
 
 namespace text {
 
@@ -55,7 +56,7 @@ class TextInput {
   static constexpr std::size_t kBuffer = 512;
   explicit TextInput(int fd);
 
-  // The next character (0..255), or number_io::kEnd for good once ended.
+  // The next character (0..255), or kEnd for good once ended.
   int get();
   // Puts back the character last got; putting back the end does nothing.
   void unget(int c);

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <curses.h>
@@ -15,6 +17,8 @@
 #include <cwchar>
 
 #include "platform/text/code_pages.hpp"
+#include "platform/win/terminal_capabilities.hpp"
+#include "platform/win/terminal_guard.hpp"
 
 namespace win {
 namespace {
@@ -30,37 +34,6 @@ constexpr wint_t kCtrlZ = 26;
 constexpr wint_t kEscape = 27;
 
 enum ColorPair : short { kActiveTitle = 1, kBox = 2, kStopIcon = 3 };
-
-// Signals only raise flags and wake the wait; the waits act on them.
-volatile sig_atomic_t g_break_requested = 0;
-volatile sig_atomic_t g_close_requested = 0;
-int g_wake_pipe[2] = {-1, -1};
-
-void on_signal(int signal_number) {
-  const int saved_errno = errno;
-  if (signal_number == SIGINT) {
-    g_break_requested = 1;
-  } else {
-    g_close_requested = 1;
-  }
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
-  errno = saved_errno;
-}
-
-void install_signal_handlers() {
-  if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
-}
-
-void drain_wake_pipe() {
-  char bytes[64];
-  while (::read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
-  }
-}
 
 struct Event {
   enum Kind {
@@ -133,6 +106,15 @@ Event after_escape(WINDOW* from) {
   return {Event::escape};
 }
 
+// The new size is taken here, out of the signal handler.
+Event resize_event() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  return {Event::resize};
+}
+
 enum class Breaks { taken, left_pending };
 
 // Waits for the next event on the keyboard of `from`, a signal or the
@@ -140,33 +122,21 @@ enum class Breaks { taken, left_pending };
 // pending waits for the next wait that takes them.
 Event wait_event(WINDOW* from, Breaks breaks = Breaks::taken) {
   for (;;) {
-    if (g_close_requested) return {Event::terminal_gone};
-    if (g_break_requested && breaks == Breaks::taken) {
-      g_break_requested = 0;
-      return {Event::break_key};
-    }
+    terminal_guard::drain();
+    if (terminal_guard::take_resize()) return resize_event();
+    if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
     wint_t c = 0;
     const int status = wget_wch(from, &c);
     if (status == KEY_CODE_YES) return function_key_event(c);
     if (status == OK) return c == kEscape ? after_escape(from) : character_event(c);
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_guard::wake_descriptor(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) continue;  // a signal: its flag is looked at above
-    if (fds[1].revents != 0) drain_wake_pipe();
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return {Event::terminal_gone};
   }
 }
 
-bool terminal_takes_titles() {
-  const char* tsl = tigetstr(const_cast<char*>("tsl"));
-  if (tsl != nullptr && tsl != reinterpret_cast<char*>(-1)) return true;
-  const char* term = std::getenv("TERM");
-  if (term == nullptr) return false;
-  for (const char* prefix : {"xterm", "rxvt", "screen", "tmux", "alacritty", "foot", "kitty", "konsole", "gnome",
-                             "vte", "wezterm", "st-", "contour"}) {
-    if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
-  }
-  return false;
-}
+constexpr std::string_view kPushTitle = "\033[22;0t";  // keep the terminal's own title
+constexpr std::string_view kPopTitle = "\033[23;0t";
 
 void write_to_terminal(std::string_view bytes) {
   std::fflush(stdout);
@@ -235,11 +205,16 @@ void add_shortened(WINDOW* into, std::string_view text, int width) {
 
 TerminalView::~TerminalView() { close(); }
 
-bool TerminalView::open() {
+bool TerminalView::open(int closing_status) {
   if (open_) return true;
-  install_signal_handlers();  // before ncurses, which then leaves these signals alone
+  termios found{};
+  if (!terminal_capabilities::can_draw_window() || ::tcgetattr(STDOUT_FILENO, &found) != 0) return false;
+  terminal_guard::hold_signals();
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
-  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    terminal_guard::disarm();
+    return false;
+  }
   open_ = true;
   raw();
   noecho();
@@ -256,17 +231,27 @@ bool TerminalView::open() {
     init_pair(kBox, COLOR_BLACK, COLOR_WHITE);
     init_pair(kStopIcon, COLOR_WHITE, COLOR_RED);
   }
-  sets_terminal_title_ = terminal_takes_titles();
-  if (sets_terminal_title_) write_to_terminal("\033[22;0t");  // keep the terminal's own title
+  sets_terminal_title_ = terminal_capabilities::takes_titles();
+  if (sets_terminal_title_) write_to_terminal(kPushTitle);
+  char restore[terminal_guard::kMaxRestore];
+  const std::string_view screen_restore = terminal_capabilities::screen_restore(
+      sets_terminal_title_ ? kPopTitle : std::string_view(), restore, sizeof restore);
+  if (!terminal_guard::arm(found, screen_restore, closing_status)) {
+    close();
+    return false;
+  }
   return true;
 }
+
+void TerminalView::set_closing_status(int status) { terminal_guard::set_closing_status(status); }
 
 void TerminalView::close() {
   if (!open_) return;
   open_ = false;
   curs_set(1);
   endwin();
-  if (sets_terminal_title_) write_to_terminal("\033[23;0t");
+  if (sets_terminal_title_) write_to_terminal(kPopTitle);
+  terminal_guard::disarm();
 }
 
 int TerminalView::visible_rows() const { return std::clamp(LINES - 1, 1, TextWindow::kRows); }

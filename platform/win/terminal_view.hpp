@@ -20,9 +20,13 @@ class TerminalView {
   TerminalView& operator=(const TerminalView&) = delete;
 
   // Takes over the terminal on standard input and output (alternate
-  // screen, keys one at a time, mouse). False if the terminal cannot be
-  // driven; then nothing was changed.
-  bool open();
+  // screen, keys one at a time, mouse) and the signals that end the
+  // program, which give the terminal back first; closing the window by a
+  // signal ends the program with `closing_status`. False if the terminal
+  // cannot be driven or cannot show the window; then nothing was changed.
+  bool open(int closing_status);
+  // The status for closing by a signal from now on.
+  void set_closing_status(int status);
   // Gives the terminal back as it was found. Safe to call more than once.
   void close();
 

@@ -191,7 +191,10 @@ const Wait* const kWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2,   &kQuinlarPro
                               &kQuinlarFinalKey, &kTamrelPrompt1,   &kTamrelPrompt2,  &kTamrelMessageBox,
                               &kTamrelInactive, &kDirectHCallMessageBox};
 
-enum class Ending { sigint, sigterm, sighup, floating_point_stop };
+enum class Ending {
+  sigint, sigterm, sighup, floating_point_stop,
+  sigpipe, sigusr1, sigusr2, sigalrm, sigxcpu, sigvtalrm, sigprof,
+};
 
 struct Column {
   Ending ending;
@@ -205,6 +208,13 @@ constexpr Column kColumns[] = {
     {Ending::sigterm, "SIGTERM", "SIGTERM", SIGTERM},
     {Ending::sighup, "SIGHUP", "SIGHUP", SIGHUP},
     {Ending::floating_point_stop, "FPStop", "FP stop", 0},
+    {Ending::sigpipe, "SIGPIPE", "SIGPIPE", SIGPIPE},
+    {Ending::sigusr1, "SIGUSR1", "SIGUSR1", SIGUSR1},
+    {Ending::sigusr2, "SIGUSR2", "SIGUSR2", SIGUSR2},
+    {Ending::sigalrm, "SIGALRM", "SIGALRM", SIGALRM},
+    {Ending::sigxcpu, "SIGXCPU", "SIGXCPU", SIGXCPU},
+    {Ending::sigvtalrm, "SIGVTALRM", "SIGVTALRM", SIGVTALRM},
+    {Ending::sigprof, "SIGPROF", "SIGPROF", SIGPROF},
 };
 
 const Column& column(Ending ending) {
@@ -281,6 +291,24 @@ const Cell kCells[] = {
     {&kDirectHCallMessageBox, Ending::floating_point_stop, kEnds, with_status(3)},
 };
 
+// Signals that tamrel does not act on: at every wait it gives the terminal
+// back, then the signal's default action ends it.
+constexpr Ending kUnhandledByTamrel[] = {Ending::sigpipe, Ending::sigusr1,   Ending::sigusr2, Ending::sigalrm,
+                                         Ending::sigxcpu, Ending::sigvtalrm, Ending::sigprof};
+const Wait* const kTamrelWaits[] = {&kTamrelPrompt1, &kTamrelPrompt2, &kTamrelMessageBox, &kTamrelInactive,
+                                    &kDirectHCallMessageBox};
+
+const std::vector<Cell>& all_cells() {
+  static const std::vector<Cell> cells = [] {
+    std::vector<Cell> all(std::begin(kCells), std::end(kCells));
+    for (const Wait* wait : kTamrelWaits) {
+      for (const Ending ending : kUnhandledByTamrel) all.push_back({wait, ending, kEnds, by_signal(column(ending).signal_number)});
+    }
+    return all;
+  }();
+  return cells;
+}
+
 // --- what each cell came to, printed at the end ---------------------------------
 
 struct Outcome {
@@ -338,7 +366,7 @@ std::string render_matrix() {
   for (const Wait* wait : kWaits) {
     std::vector<Lines> row{{wait->label}};
     for (const Column& c : kColumns) {
-      const bool can_happen = std::any_of(std::begin(kCells), std::end(kCells), [&](const Cell& cell) {
+      const bool can_happen = std::any_of(all_cells().begin(), all_cells().end(), [&](const Cell& cell) {
         return cell.wait == wait && cell.ending == c.ending;
       });
       const auto found = outcomes().find({wait, c.ending});
@@ -484,7 +512,7 @@ TEST_P(RestoreMatrix, LeavesTheTerminalAsFound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(kCells),
+INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(all_cells()),
                          [](const auto& test) { return cell_name(test.param); });
 
 }  // namespace

@@ -2,13 +2,19 @@
 // title bar, the dialogue, the message boxes, the ways the window closes,
 // and the terminal given back as it was found however the program ends.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -256,13 +262,20 @@ std::vector<std::string> all_rows(const VtermScreen& screen) {
 std::string program_title(const std::string& path) { return std::filesystem::canonical(path).string(); }
 std::string inactive(const std::string& title) { return "(Inactive " + title + ")"; }
 
+const std::vector<std::string> kXtermEnvironment = {"TERM=xterm-256color", "LANG=C.UTF-8", "ESCDELAY=10"};
+
 class TamrelAtTerminal : public ::testing::Test {
  public:
   void start(const std::string& program = TAMREL_PATH, const winsize& size = kWholeWindow) {
+    start_in(kXtermEnvironment, size, program);
+  }
+  void start_in(const std::vector<std::string>& environment, const winsize& size = kWholeWindow,
+                const std::string& program = TAMREL_PATH) {
     terminal_.emplace(pty_harness::distinctive_settings(), size);
     settings_before_ = terminal_->pty().settings();
-    terminal_->start({program, {}, {"TERM=xterm-256color", "LANG=C.UTF-8", "ESCDELAY=10"}, std::nullopt});
+    terminal_->start({program, {}, environment, std::nullopt});
   }
+  const termios& settings_before() const { return settings_before_; }
 
   ScreenSession& terminal() { return *terminal_; }
   const VtermScreen& screen() const { return terminal_->screen(); }
@@ -645,6 +658,65 @@ TEST_F(TamrelAtTerminal, FloatingPointStopEndsWithoutTheEndStep) {
   for (const std::string& shown : screen().titles()) EXPECT_FALSE(shown.starts_with("(Inactive")) << shown;
 }
 
+// The run has stopped once the stop's box is up: the session going away
+// meanwhile ends it as the stop does.
+class SessionEndAtTheStop : public TamrelAtTerminal, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(SessionEndAtTheStop, EndsWithTheStopStatus) {
+  start(DIRECT_H_CALL_PATH);
+  ASSERT_TRUE(ScreenShows(terminal(), "log10: SING error"));
+  ASSERT_TRUE(enter("\r"));
+  ASSERT_TRUE(ShowsMessageBox(screen(), "direct_h_call", "Floating Point: Overflow"));
+  GetParam().close(terminal());
+  if (GetParam().terminal_stays) {
+    EXPECT_TRUE(ends_restoring(ProcessEnd::exited(3)));
+  } else {
+    EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(3)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSessionEnds),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- a terminal that takes no output --------------------------------------------
+
+// The program's terminal opened again from here, for what the harness has
+// no call for: stopping and starting its output.
+pty_harness::UniqueFd open_terminal_of(pid_t pid) {
+  return pty_harness::UniqueFd(::open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+}
+
+bool blocked_in_write(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return file >> number && (number == SYS_write || number == SYS_writev);
+}
+
+class StalledOutput : public TamrelAtTerminal, public ::testing::WithParamInterface<CloseWay> {};
+
+// Output stopped as Ctrl+S or a terminal that stops reading leaves it: the
+// echo of a key cannot get out, and the program waits in that write.
+TEST_P(StalledOutput, ClosingEndsTheProgramAtOnce) {
+  start();
+  ASSERT_TRUE(at_second_prompt());
+  const pty_harness::UniqueFd tty = open_terminal_of(terminal().pty().pid());
+  ASSERT_TRUE(tty) << std::strerror(errno);
+  ASSERT_EQ(::tcflow(tty.get(), TCOOFF), 0) << std::strerror(errno);
+  terminal().type("1");
+  const bool blocked = terminal().pty().wait_until([&] { return blocked_in_write(terminal().pty().pid()); });
+  if (!blocked) ::tcflow(tty.get(), TCOON);
+  ASSERT_TRUE(blocked) << "the echo was written all the same";
+  GetParam().close(terminal());
+  const std::optional<ProcessEnd> end = terminal().pty().wait_for_end();
+  ::tcflow(tty.get(), TCOON);  // for the harness, should the program have left it stopped
+  EXPECT_EQ(end, ProcessEnd::exited(255));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionEnds, StalledOutput,
+                         ::testing::Values(kSessionEnds[0], kSessionEnds[1], kSessionEnds[2]),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // --- other terminal sizes and titles ------------------------------------------
 
 TEST_F(TamrelAtTerminal, KeepsTheCursorLineInViewInASmallerTerminal) {
@@ -706,5 +778,111 @@ TEST_F(TamrelAtTerminal, ShortensALongTitleInTheBarOnly) {
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
+
+// --- terminals the window cannot be drawn on ---------------------------------
+
+// Descriptions that ncurses accepts although the window cannot be drawn
+// with them, compiled once into a directory of their own.
+const std::string& test_terminfo_directory() {
+  static const std::string directory = [] {
+    const std::string dir = ::testing::TempDir() + "tamrel-terminfo-" + std::to_string(::getpid());
+    const std::string source = dir + ".src";
+    std::ofstream(source) << "no-clear|addresses the cursor but cannot clear, am, cols#80, lines#24,\n"
+                             "\tcr=\\r, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n"
+                             "no-cup|clears but cannot address the cursor, am, cols#80, lines#24,\n"
+                             "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J,\n"
+                             "printer|hard copy with cursor motions, hc, cols#80, lines#24,\n"
+                             "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n"
+                             "generic|a generic type, gn, cols#80, lines#24,\n"
+                             "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n";
+    std::filesystem::create_directories(dir);
+    const std::string command = "tic -o '" + dir + "' '" + source + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return dir;
+  }();
+  return directory;
+}
+
+struct Unusable {
+  const char* name;
+  const char* term;  // nullptr: TERM unset
+};
+
+void PrintTo(const Unusable& u, std::ostream* os) { *os << u.name; }
+
+std::vector<std::string> environment_for(const Unusable& u) {
+  std::vector<std::string> environment = {"LANG=C.UTF-8", "ESCDELAY=10", "TERMINFO=" + test_terminfo_directory()};
+  if (u.term != nullptr) environment.push_back(std::string("TERM=") + u.term);
+  return environment;
+}
+
+const Unusable kUnusableTerminals[] = {
+    {"Dumb", "dumb"},          {"Unknown", "no-such-terminal"}, {"Unset", nullptr},
+    {"NoClear", "no-clear"},   {"NoCursorAddressing", "no-cup"},  {"HardCopy", "printer"},
+    {"Generic", "generic"},
+};
+
+AssertionResult at_first_prompt_on_plain_streams(ScreenSession& t) {
+  if (AssertionResult shown = ScreenShows(t, kPrompt100); !shown) return shown;
+  return pty_harness::WaitsForInput(t.pty());
+}
+
+class PlainAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Unusable> {};
+
+// Exactly as where ncurses knows no such terminal: the dialogue in the
+// terminal's own line mode, and not one control sequence sent.
+TEST_P(PlainAtTerminal, RunsTheDialogueOnThePlainStreams) {
+  start_in(environment_for(GetParam()));
+  ASSERT_TRUE(at_first_prompt_on_plain_streams(terminal()));
+  terminal().type("100\r");
+  ASSERT_TRUE(ScreenShows(terminal(), kPrompt210));
+  terminal().type("10\r");
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(0)));
+  EXPECT_TRUE(screen().shows(kBanner[2])) << screen().dump();
+  EXPECT_TRUE(screen().shows(kSampleWeightLine)) << screen().dump();
+  EXPECT_FALSE(screen().has_used_alternate_screen()) << screen().dump();
+  EXPECT_EQ(terminal().pty().output().find('\x1b'), std::string::npos)
+      << pty_harness::printable(terminal().pty().output());
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+struct PlainEnding {
+  const char* name;
+  void (*send)(ScreenSession&);
+  int signal_number;
+};
+
+void PrintTo(const PlainEnding& e, std::ostream* os) { *os << e.name; }
+
+const PlainEnding kPlainEndings[] = {
+    {"CtrlC", [](ScreenSession& t) { t.type("\x03"); }, SIGINT},
+    {"Sigterm", [](ScreenSession& t) { t.pty().send_signal(SIGTERM); }, SIGTERM},
+    {"Sighup", [](ScreenSession& t) { t.pty().send_signal(SIGHUP); }, SIGHUP},
+    {"Sigusr1", [](ScreenSession& t) { t.pty().send_signal(SIGUSR1); }, SIGUSR1},
+};
+
+class PlainSignals : public TamrelAtTerminal,
+                     public ::testing::WithParamInterface<std::tuple<Unusable, PlainEnding>> {};
+
+// Nothing of the window's signal handling is left on the plain streams.
+TEST_P(PlainSignals, EndTheProgramByTheirDefaultAction) {
+  const auto& [unusable, ending] = GetParam();
+  start_in(environment_for(unusable));
+  ASSERT_TRUE(at_first_prompt_on_plain_streams(terminal()));
+  ending.send(terminal());
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::signalled(ending.signal_number)));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PlainAtTerminal, ::testing::ValuesIn(kUnusableTerminals),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Whether ncurses rejects the terminal or the program turns it down.
+INSTANTIATE_TEST_SUITE_P(Terminals, PlainSignals,
+                         ::testing::Combine(::testing::Values(kUnusableTerminals[0], kUnusableTerminals[1]),
+                                            ::testing::ValuesIn(kPlainEndings)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
+                         });
 
 }  // namespace

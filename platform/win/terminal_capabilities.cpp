@@ -56,6 +56,8 @@ bool takes_titles() {
   return false;
 }
 
+bool reports_mouse() { return string_capability("kmous") != nullptr; }
+
 std::string_view screen_restore(std::string_view pop_title, char* out, std::size_t capacity) {
   std::size_t used = append_unpadded("\030\033[?1006l\033[?1000l", out, 0, capacity);
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {

@@ -18,6 +18,8 @@ bool can_draw_window();
 
 // Where setting the terminal's own title is worth trying.
 bool takes_titles();
+// Whether the terminal sends mouse reports: the description names them.
+bool reports_mouse();
 
 // What gives the screen back without ncurses, as a signal handler can send
 // it: CAN ends any sequence cut off halfway, then attributes, cursor,

@@ -19,92 +19,20 @@
 #include "platform/text/code_pages.hpp"
 #include "platform/win/terminal_capabilities.hpp"
 #include "platform/win/terminal_guard.hpp"
+#include "platform/win/terminal_keys.hpp"
 
 namespace win {
 namespace {
 
-// The key that closes the window, besides Alt+F4 and the close box; line
-// input has no use for it. Shown in the title bar.
-constexpr wint_t kCloseKey = 17;  // Ctrl+Q
-constexpr char kCloseHint[] = "Ctrl+Q close [X]";
+constexpr char kCloseHint[] = "Ctrl+Q close [X]";  // the close key and the close box, in the title bar
 constexpr int kCloseBoxWidth = 3;  // "[X]" at the right end of the title bar
-
-constexpr wint_t kCtrlC = 3;
-constexpr wint_t kCtrlZ = 26;
-constexpr wint_t kEscape = 27;
 
 enum ColorPair : short { kActiveTitle = 1, kBox = 2, kStopIcon = 3 };
 
-struct Event {
-  enum Kind {
-    character,
-    backspace,
-    enter,
-    end_of_input,
-    break_key,
-    close,          // the close key
-    alt_f4,         // the window command; to a message box it is its OK
-    terminal_gone,  // hang-up, or the session ending (SIGTERM, SIGQUIT)
-    escape,
-    resize,
-    scroll,
-    click,
-    ignored
-  } kind;
-  unsigned char byte = 0;  // character: its Windows ANSI code
-  int key = 0;             // scroll: the ncurses key
-  int y = 0, x = 0;        // click: the screen cell
-};
-
-Event mouse_event() {
-  MEVENT m{};
-  if (getmouse(&m) != OK) return {Event::ignored};
-  if ((m.bstate & BUTTON4_PRESSED) != 0) return {Event::scroll, 0, KEY_UP};
-  if ((m.bstate & BUTTON5_PRESSED) != 0) return {Event::scroll, 0, KEY_DOWN};
-  if ((m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) return {Event::click, 0, 0, m.y, m.x};
-  return {Event::ignored};
-}
-
-Event function_key_event(wint_t key) {
-  switch (key) {
-    case KEY_BACKSPACE: return {Event::backspace};
-    case KEY_ENTER: return {Event::enter};
-    case KEY_RESIZE: return {Event::resize};
-    case KEY_MOUSE: return mouse_event();
-    case KEY_UP: case KEY_DOWN: case KEY_LEFT: case KEY_RIGHT:
-    case KEY_PPAGE: case KEY_NPAGE: case KEY_HOME: case KEY_END:
-      return {Event::scroll, 0, static_cast<int>(key)};
-    default: break;
-  }
-  if (key == static_cast<wint_t>(KEY_F(52))) return {Event::alt_f4};  // xterm's code for Alt+F4
-  return {Event::ignored};
-}
-
-Event character_event(wint_t c) {
-  switch (c) {
-    case kCtrlC: return {Event::break_key};
-    case kCloseKey: return {Event::close};
-    case kCtrlZ: return {Event::end_of_input};
-    case 8: case 127: return {Event::backspace};
-    case '\r': case '\n': return {Event::enter};
-    default: break;
-  }
-  if (c < 0x20) return {Event::ignored};
-  const int byte = text::cp1252_byte_for(static_cast<char32_t>(c));
-  if (byte < 0x20) return {Event::ignored};  // no Windows ANSI code for it
-  return {Event::character, static_cast<unsigned char>(byte)};
-}
-
-// Where Alt sends Esc before the key, Alt+F4 arrives as Esc and F4 together:
-// the F4 is then already waiting. A separate F4 after Esc is just F4.
-Event after_escape(WINDOW* from) {
-  wint_t c = 0;
-  const int status = wget_wch(from, &c);
-  if (status == KEY_CODE_YES && c == static_cast<wint_t>(KEY_F(4))) return {Event::alt_f4};
-  if (status == KEY_CODE_YES) ungetch(static_cast<int>(c));
-  if (status == OK) unget_wch(static_cast<wchar_t>(c));
-  return {Event::escape};
-}
+// xterm's button reports (1000) in its SGR form (1006), which has no limit
+// on the cell's position.
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 
 // The new size is taken here, out of the signal handler.
 Event resize_event() {
@@ -113,26 +41,6 @@ Event resize_event() {
     resize_term(size.ws_row, size.ws_col);
   }
   return {Event::resize};
-}
-
-enum class Breaks { taken, left_pending };
-
-// Waits for the next event on the keyboard of `from`, a signal or the
-// terminal going away. A break signal that arrives while breaks are left
-// pending waits for the next wait that takes them.
-Event wait_event(WINDOW* from, Breaks breaks = Breaks::taken) {
-  for (;;) {
-    terminal_guard::drain();
-    if (terminal_guard::take_resize()) return resize_event();
-    if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
-    wint_t c = 0;
-    const int status = wget_wch(from, &c);
-    if (status == KEY_CODE_YES) return function_key_event(c);
-    if (status == OK) return c == kEscape ? after_escape(from) : character_event(c);
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_guard::wake_descriptor(), POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) continue;  // a signal: its flag is looked at above
-    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return {Event::terminal_gone};
-  }
 }
 
 constexpr std::string_view kPushTitle = "\033[22;0t";  // keep the terminal's own title
@@ -210,7 +118,6 @@ bool TerminalView::open(int closing_status) {
   termios found{};
   if (!terminal_capabilities::can_draw_window() || ::tcgetattr(STDOUT_FILENO, &found) != 0) return false;
   terminal_guard::hold_signals();
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     terminal_guard::disarm();
     return false;
@@ -219,11 +126,7 @@ bool TerminalView::open(int closing_status) {
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  typeahead(-1);  // the waits poll for keys themselves
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
-  mouseinterval(0);
+  typeahead(-1);  // keys are read here, not by ncurses
   if (has_colors()) {
     start_color();
     use_default_colors();
@@ -231,6 +134,8 @@ bool TerminalView::open(int closing_status) {
     init_pair(kBox, COLOR_BLACK, COLOR_WHITE);
     init_pair(kStopIcon, COLOR_WHITE, COLOR_RED);
   }
+  reports_mouse_ = terminal_capabilities::reports_mouse();
+  if (reports_mouse_) write_to_terminal(kMouseOn);
   sets_terminal_title_ = terminal_capabilities::takes_titles();
   if (sets_terminal_title_) write_to_terminal(kPushTitle);
   char restore[terminal_guard::kMaxRestore];
@@ -240,6 +145,8 @@ bool TerminalView::open(int closing_status) {
     close();
     return false;
   }
+  keys_.emplace(STDIN_FILENO, terminal_guard::wake_descriptor(), escape_delay_ms());
+  decoder_.emplace(*keys_, text::TerminalCharset().is_utf8());
   return true;
 }
 
@@ -248,6 +155,7 @@ void TerminalView::set_closing_status(int status) { terminal_guard::set_closing_
 void TerminalView::close() {
   if (!open_) return;
   open_ = false;
+  if (reports_mouse_) write_to_terminal(kMouseOff);
   curs_set(1);
   endwin();
   if (sets_terminal_title_) write_to_terminal(kPopTitle);
@@ -266,21 +174,31 @@ void TerminalView::follow_cursor(const TextWindow& window) {
   left_ = std::clamp(left_, 0, TextWindow::kColumns - columns);
 }
 
-bool TerminalView::scroll_view(int key) {
+void TerminalView::scroll_view(Scroll scroll) {
   const int rows = visible_rows();
-  switch (key) {
-    case KEY_UP: --top_; break;
-    case KEY_DOWN: ++top_; break;
-    case KEY_PPAGE: top_ -= rows; break;
-    case KEY_NPAGE: top_ += rows; break;
-    case KEY_HOME: top_ = 0; left_ = 0; break;
-    case KEY_END: top_ = TextWindow::kRows; break;
-    case KEY_LEFT: left_ -= 8; break;
-    case KEY_RIGHT: left_ += 8; break;
-    default: return false;
+  switch (scroll) {
+    case Scroll::up: --top_; break;
+    case Scroll::down: ++top_; break;
+    case Scroll::page_up: top_ -= rows; break;
+    case Scroll::page_down: top_ += rows; break;
+    case Scroll::home: top_ = 0; left_ = 0; break;
+    case Scroll::end: top_ = TextWindow::kRows; break;
+    case Scroll::left: left_ -= 8; break;
+    case Scroll::right: left_ += 8; break;
   }
   clamp_view();
-  return true;
+}
+
+// A break signal that arrives while breaks are left pending waits for the
+// next wait that takes them.
+Event TerminalView::wait_event(Breaks breaks) {
+  for (;;) {
+    terminal_guard::drain();
+    if (terminal_guard::take_resize()) return resize_event();
+    if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
+    const text::Key key = decoder_->next();
+    if (key.kind != text::Key::Kind::interrupted) return event_for(key);
+  }
 }
 
 void TerminalView::clamp_view() {
@@ -364,7 +282,9 @@ void TerminalView::show(const TextWindow& window) {
 
 namespace {
 
-bool is_close_box_click(const Event& e, int width) { return e.y == 0 && e.x >= width - kCloseBoxWidth && e.x < width; }
+bool is_close_box_click(const Event& e, int width) {
+  return e.row == 0 && e.column >= width - kCloseBoxWidth && e.column < width;
+}
 
 }  // namespace
 
@@ -372,7 +292,7 @@ TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
   follow_cursor(window);
   draw(window, true);
   for (;;) {
-    const Event e = wait_event(stdscr);
+    const Event e = wait_event(Breaks::taken);
     switch (e.kind) {
       case Event::character: window.type(e.byte); break;
       case Event::backspace: window.backspace(); break;
@@ -386,7 +306,7 @@ TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
         if (is_close_box_click(e, visible_columns())) return Outcome::closed;
         continue;
       case Event::scroll:
-        scroll_view(e.key);
+        scroll_view(e.direction);
         draw(window, true);
         continue;
       case Event::resize: frame_.valid = false; break;
@@ -407,10 +327,13 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
   follow_cursor(window);
   draw(window, false);
   for (;;) {
-    const Event e = wait_event(stdscr);
+    const Event e = wait_event(Breaks::taken);
     if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
     if (e.kind == Event::click && is_close_box_click(e, visible_columns())) return;
-    if (e.kind == Event::scroll && scroll_view(e.key)) draw(window, false);
+    if (e.kind == Event::scroll) {
+      scroll_view(e.direction);
+      draw(window, false);
+    }
     if (e.kind == Event::resize) {
       frame_.valid = false;
       clamp_view();
@@ -484,7 +407,7 @@ void draw_box(WINDOW* box, const BoxLayout& b, std::string_view caption) {
 }
 
 bool is_ok_click(const Event& e, const BoxLayout& b) {
-  return e.y == b.top + b.ok_row && e.x >= b.left + b.ok_left && e.x < b.left + b.ok_left + kOkWidth;
+  return e.row == b.top + b.ok_row && e.column >= b.left + b.ok_left && e.column < b.left + b.ok_left + kOkWidth;
 }
 
 }  // namespace
@@ -495,15 +418,13 @@ bool TerminalView::message_box(const TextWindow& window, std::string_view captio
   BoxLayout layout = lay_out_box(caption, text, visible_rows(), visible_columns());
   WINDOW* box = newwin(layout.height, layout.width, layout.top, layout.left);
   if (box == nullptr) return true;
-  keypad(box, TRUE);
-  nodelay(box, TRUE);
   bool still_open = true;
   for (bool confirmed = false; !confirmed;) {
     draw_box(box, layout, caption);
     curs_set(0);
     wnoutrefresh(box);
     doupdate();
-    const Event e = wait_event(box, Breaks::left_pending);
+    const Event e = wait_event(Breaks::left_pending);
     switch (e.kind) {
       case Event::enter:
       case Event::escape:

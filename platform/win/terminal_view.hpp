@@ -3,9 +3,13 @@
 // the caret while a read waits, and modal message boxes over it.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "platform/text/key_decoder.hpp"
+#include "platform/win/terminal_keys.hpp"
 #include "platform/win/text_window.hpp"
+#include "platform/win/window_events.hpp"
 
 namespace win {
 
@@ -45,13 +49,19 @@ class TerminalView {
   void draw_title_bar(const TextWindow& window);
   void set_terminal_title(std::string_view title);
   void follow_cursor(const TextWindow& window);
-  bool scroll_view(int key);
+  void scroll_view(Scroll scroll);
+  enum class Breaks { taken, left_pending };
+  // The next key, signal or hang-up.
+  Event wait_event(Breaks breaks);
   void clamp_view();
   int visible_rows() const;
   int visible_columns() const;
 
   bool open_ = false;
   bool sets_terminal_title_ = false;
+  bool reports_mouse_ = false;
+  std::optional<TerminalKeys> keys_;
+  std::optional<text::KeyDecoder> decoder_;
   int top_ = 0;   // first window row in view
   int left_ = 0;  // first window column in view
   char shown_title_[TextWindow::kTitleCapacity + 1]{};

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <array>
@@ -637,6 +638,106 @@ INSTANTIATE_TEST_SUITE_P(SessionEnds, ClosingAtTerminal,
                          ::testing::Combine(::testing::ValuesIn(kSessionEnds),
                                             ::testing::Values(WindowState::message_box)),
                          [](const auto& test) { return close_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
+
+// --- keys as terminals send them ---------------------------------------------------
+
+// Terminals whose descriptions list few of the sequences a keyboard sends.
+const char* const kTerms[] = {"xterm-256color", "screen-256color", "linux", "vt100"};
+
+std::vector<std::string> environment_with_term(const std::string& term) {
+  return {"TERM=" + term, "LANG=C.UTF-8", "ESCDELAY=10"};
+}
+
+std::string term_case_name(const std::string& term) {
+  std::string name;
+  for (const char c : term) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
+struct Keys {
+  const char* name;
+  std::string_view bytes;
+};
+
+void PrintTo(const Keys& k, std::ostream* os) { *os << k.name; }
+
+// Each consumed whole and ignored, whatever the description lists.
+const Keys kIgnoredKeys[] = {
+    {"CtrlLeft", "\x1b[1;5D"},
+    {"CtrlRight", "\x1b[1;5C"},
+    {"ShiftUp", "\x1b[1;2A"},
+    {"CtrlF4", "\x1b[1;5S"},
+    {"F5", "\x1b[15~"},
+    {"AltA", "\x1b" "a"},
+    {"AltEnter", "\x1b\r"},
+    {"AltEAcute", "\x1b\xC3\xA9"},
+    {"LinuxConsoleF1", "\x1b[[A"},
+    {"ShiftThreeWithModifiers", "\x1bO2P"},
+    {"UnknownControlSequence", "\x1b[?99;1x"},
+};
+
+class KeysAtTerminal : public TamrelAtTerminal,
+                       public ::testing::WithParamInterface<std::tuple<const char*, Keys>> {};
+
+TEST_P(KeysAtTerminal, AreIgnoredAtAPrompt) {
+  const auto& [term, keys] = GetParam();
+  start_in(environment_with_term(term));
+  ASSERT_TRUE(at_first_prompt());
+  ASSERT_TRUE(enter(keys.bytes));
+  ASSERT_TRUE(enter("100\r"));
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, "100", kPrompt210})));
+  EXPECT_EQ(screen().cursor(), (ScreenPosition{kFirstWindowRow + 11, 0})) << screen().dump();
+  press_close_key();
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(255)));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, KeysAtTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kTerms), ::testing::ValuesIn(kIgnoredKeys)),
+                         [](const auto& test) {
+                           return term_case_name(std::get<0>(test.param)) + std::get<1>(test.param).name;
+                         });
+
+// Alt+F4 with or without other modifiers, as terminals encode it.
+const Keys kAltF4Encodings[] = {
+    {"Xterm", "\x1b[1;3S"},
+    {"XtermWithCtrl", "\x1b[1;7S"},
+    {"XtermWithShift", "\x1b[1;4S"},
+    {"Vt220Numbered", "\x1b[14;3~"},
+    {"EscapeThenVt220F4", "\x1b\x1b[14~"},
+    {"EscapeThenF4", "\x1b\x1bOS"},
+};
+
+class AltF4AtTerminal : public TamrelAtTerminal,
+                        public ::testing::WithParamInterface<std::tuple<const char*, Keys>> {};
+
+TEST_P(AltF4AtTerminal, ClosesTheWindow) {
+  const auto& [term, keys] = GetParam();
+  start_in(environment_with_term(term));
+  ASSERT_TRUE(at_second_prompt());
+  terminal().type(keys.bytes);
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(255)));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, AltF4AtTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kTerms), ::testing::ValuesIn(kAltF4Encodings)),
+                         [](const auto& test) {
+                           return term_case_name(std::get<0>(test.param)) + std::get<1>(test.param).name;
+                         });
+
+// One byte that is no UTF-8 among many that came together.
+TEST_F(TamrelAtTerminal, DropsAnInvalidByteAloneAndKeepsTheRestOfTheBurst) {
+  start();
+  ASSERT_TRUE(at_first_prompt());
+  const std::string digits = "1" + std::string(62, '0');
+  ASSERT_TRUE(enter("1\xFF" + std::string(62, '0') + "\r"));
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, digits, kPrompt210})));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
+}
 
 // --- the floating-point stop ----------------------------------------------------
 

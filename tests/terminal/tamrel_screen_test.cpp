@@ -3,6 +3,7 @@
 // and the terminal given back as it was found however the program ends.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <iconv.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <termios.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -841,12 +843,15 @@ TEST_F(TamrelAtTerminal, KeepsTheCursorLineInViewInASmallerTerminal) {
 // A copy of the program under a directory with a long name, removed afterwards.
 class LongPathCopy {
  public:
-  explicit LongPathCopy(std::size_t path_length) {
+  // `path_length` bytes long, the directory's name filled up with as many
+  // copies of `filler` as fit.
+  explicit LongPathCopy(std::size_t path_length, std::string_view filler = "d") {
     const std::string base = ::testing::TempDir() + "tamrel-" + std::to_string(::getpid()) + "-";
-    const std::size_t filler = path_length - std::min(path_length, base.size() + std::string_view("/tamrel").size());
-    directory_ = base + std::string(filler, 'd');
+    const std::size_t room = path_length - std::min(path_length, base.size() + std::string_view("/tamrel").size());
+    directory_ = base;
+    for (std::size_t i = 0; i + filler.size() <= room; i += filler.size()) directory_ += filler;
     std::filesystem::create_directories(directory_);
-    path_ = (directory_ / "tamrel").string();
+    path_ = directory_ + "/tamrel";
     std::filesystem::copy_file(TAMREL_PATH, path_);
   }
   ~LongPathCopy() {
@@ -858,7 +863,7 @@ class LongPathCopy {
   const std::string& path() const { return path_; }
 
  private:
-  std::filesystem::path directory_;
+  std::string directory_;
   std::string path_;
 };
 
@@ -985,5 +990,261 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PlainSignals,
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
                          });
+
+// Wide characters take two columns each: the title is measured in columns.
+TEST_F(TamrelAtTerminal, MeasuresATitleOfWideCharactersInColumns) {
+  constexpr std::size_t kLongestTitle = 79;  // bytes of the path
+  const LongPathCopy copy(kLongestTitle, "\u6570");  // three bytes and two columns each
+  const std::string title = program_title(copy.path());
+  start(copy.path());
+  ASSERT_TRUE(at_second_prompt());
+  EXPECT_TRUE(TitleIs(screen(), title));
+  ASSERT_TRUE(enter("10\r"));
+  EXPECT_TRUE(TitleIs(screen(), inactive(title)));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+// --- terminals narrower than the window ------------------------------------------
+
+// The view scrolled sideways, and a prompt's line started at its first column.
+TEST_F(TamrelAtTerminal, TypingBringsTheLineBeingTypedIntoView) {
+  constexpr winsize kNarrow{26, 40, 0, 0};
+  start(TAMREL_PATH, kNarrow);
+  ASSERT_TRUE(Settles(terminal()));
+  terminal().press_key(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(Settles(terminal()));
+  ASSERT_TRUE(enter("1"));
+  const int row = kFirstWindowRow + 9;
+  EXPECT_EQ(screen().cell({row, 0}).text, "1") << screen().dump();
+  EXPECT_EQ(screen().cursor(), (ScreenPosition{row, 1})) << screen().dump();
+  // Past the view's width: the end of the line up to the caret, next to
+  // the last column, which is the right marker's.
+  ASSERT_TRUE(enter(std::string(45, '0')));
+  EXPECT_EQ(screen().cursor(), (ScreenPosition{row, 38})) << screen().dump();
+  EXPECT_EQ(screen().text({row, 1}, 37), std::string(37, '0')) << screen().dump();
+}
+
+constexpr std::string_view kRightMarker = ">";
+constexpr std::string_view kLeftMarker = "<";
+
+bool is_marker(const ScreenCell& cell, std::string_view marker) { return cell.text == marker && cell.look.reverse; }
+
+// Where the window's text goes on beyond the view, its edge says so.
+TEST_F(TamrelAtTerminal, MarksRowsThatGoOnBeyondTheView) {
+  constexpr winsize kNarrow{26, 60, 0, 0};
+  start(TAMREL_PATH, kNarrow);
+  ASSERT_TRUE(Settles(terminal()));
+  ASSERT_TRUE(enter("1e39\r"));
+  ASSERT_TRUE(enter("10\r"));
+  ASSERT_TRUE(enter("\r"));  // the OVERFLOW box
+  const std::optional<ScreenPosition> weight = screen().find(" The mean molecular weight");
+  ASSERT_TRUE(weight) << screen().dump();
+  const std::optional<ScreenPosition> h100 = screen().find(" H100 = 268335.593750");
+  ASSERT_TRUE(h100) << screen().dump();
+  EXPECT_EQ(screen().text({weight->row, 0}, 59), " The mean molecular weight of the petroleum oil is 35386178");
+  EXPECT_TRUE(is_marker(screen().cell({weight->row, 59}), kRightMarker)) << screen().dump();
+  EXPECT_TRUE(is_marker(screen().cell({kFirstWindowRow, 59}), kRightMarker)) << "the banner" << screen().dump();
+  EXPECT_EQ(screen().cell({h100->row, 59}).text, " ") << "a row that ends in view" << screen().dump();
+
+  terminal().press_key(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_TRUE(is_marker(screen().cell({weight->row, 0}), kLeftMarker)) << screen().dump();
+  EXPECT_EQ(screen().text({weight->row, 1}, 58), "n molecular weight of the petroleum oil is 353861785092096")
+      << screen().dump();
+  EXPECT_TRUE(is_marker(screen().cell({weight->row, 59}), kRightMarker)) << screen().dump();
+  terminal().press_key(VTERM_KEY_END);
+  for (int i = 0; i < 4; ++i) terminal().press_key(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_EQ(screen().text({weight->row, 1}, 57), "ight of the petroleum oil is 353861785092096.000000 g/mol")
+      << "scrolled to the end, nothing is left to the right" << screen().dump();
+  EXPECT_EQ(screen().cell({weight->row, 59}).text, " ") << screen().dump();
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+// --- message boxes on small terminals ----------------------------------------------
+
+class BoxOnASmallTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<winsize> {};
+
+
+// The frame stays whole, and all it holds stays inside it.
+TEST_P(BoxOnASmallTerminal, KeepsItsFrameAndItsTextInside) {
+  start(TAMREL_PATH, GetParam());
+  ASSERT_TRUE(Settles(terminal()));
+  ASSERT_TRUE(enter("3,5\r"));
+  const std::optional<MessageBox> box = find_message_box(screen());
+  ASSERT_TRUE(box) << "no whole frame" << screen().dump();
+  EXPECT_TRUE(has_line_with(*box, "log10")) << screen().dump();
+  if (GetParam().ws_col >= 20 && GetParam().ws_row >= 6) {
+    EXPECT_TRUE(has_line_with(*box, "STOP")) << screen().dump();
+    EXPECT_TRUE(has_stop_icon(screen(), *box)) << screen().dump();
+    EXPECT_TRUE(has_line_with(*box, kOkButton)) << screen().dump();
+    EXPECT_EQ(box->caption, "tamrel") << screen().dump();
+  }
+  ASSERT_TRUE(enter("\r"));
+  EXPECT_TRUE(ShowsNoMessageBox(screen()));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoxOnASmallTerminal,
+                         ::testing::Values(winsize{6, 20, 0, 0}, winsize{5, 14, 0, 0}, winsize{4, 10, 0, 0}),
+                         [](const auto& test) {
+                           return std::to_string(test.param.ws_col) + "x" + std::to_string(test.param.ws_row);
+                         });
+
+// --- a terminal in another character set -------------------------------------------
+
+// Locales the machine need not have generated, built once from glibc's
+// sources into a directory of their own for LOCPATH.
+const std::string& test_locale_directory() {
+  static const std::string directory = [] {
+    const std::string dir = ::testing::TempDir() + "tamrel-locales-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    for (const char* spec : {"-i en_US -f ISO-8859-1 '%s/en_US.ISO-8859-1'", "-i ru_RU -f KOI8-R '%s/ru_RU.KOI8-R'"}) {
+      char command[512];
+      std::snprintf(command, sizeof command, spec, dir.c_str());
+      const std::string line = std::string("localedef ") + command + " 2>&1";
+      EXPECT_EQ(std::system(line.c_str()), 0) << line << " (the locales package has the sources)";
+    }
+    return dir;
+  }();
+  return directory;
+}
+
+struct Charset {
+  const char* name;
+  const char* locale;
+  const char* iconv_name;
+  const char* degree;  // how the prompts' º shows, in UTF-8
+};
+
+void PrintTo(const Charset& c, std::ostream* os) { *os << c.name; }
+
+const Charset kCharsets[] = {
+    {"Latin1", "en_US.ISO-8859-1", "ISO-8859-1", "\u00BA"},
+    {"Koi8R", "ru_RU.KOI8-R", "KOI8-R", "\u00B0"},  // it has the degree sign, not º
+};
+
+// tamrel on a terminal that speaks a single-byte character set: what it
+// writes is read back through that set into the emulated screen.
+class ForeignTerminal {
+ public:
+  ForeignTerminal(const Charset& charset, const winsize& size)
+      : pty_(pty_harness::distinctive_settings(), size),
+        screen_(size.ws_row, size.ws_col),
+        to_utf8_(::iconv_open("UTF-8", charset.iconv_name)) {}
+  ~ForeignTerminal() { ::iconv_close(to_utf8_); }
+  ForeignTerminal(const ForeignTerminal&) = delete;
+  ForeignTerminal& operator=(const ForeignTerminal&) = delete;
+
+  pty_harness::PtySession& pty() { return pty_; }
+  const VtermScreen& screen() const { return screen_; }
+  const std::string& decoded() const { return decoded_; }
+
+  bool settle() {
+    if (!pty_.wait_until([&] { return pty_.unread_input() == 0; })) return false;
+    if (!pty_.wait_until_reading(STDIN_FILENO)) return false;
+    pty_.collect_output();
+    feed();
+    return true;
+  }
+  void feed() {
+    std::string_view bytes = std::string_view(pty_.output()).substr(fed_);
+    fed_ = pty_.output().size();
+    std::string converted;
+    while (!bytes.empty()) {
+      char out[64];
+      char* in_at = const_cast<char*>(bytes.data());
+      std::size_t in_left = bytes.size();
+      char* out_at = out;
+      std::size_t out_left = sizeof out;
+      const std::size_t result = ::iconv(to_utf8_, &in_at, &in_left, &out_at, &out_left);
+      converted.append(out, static_cast<std::size_t>(out_at - out));
+      if (result == static_cast<std::size_t>(-1) && errno == EILSEQ) {
+        converted += "\uFFFD";
+        ++in_at;
+        --in_left;
+      }
+      bytes.remove_prefix(bytes.size() - in_left);
+    }
+    decoded_ += converted;
+    screen_.feed(converted);
+  }
+
+ private:
+  pty_harness::PtySession pty_;
+  VtermScreen screen_;
+  iconv_t to_utf8_;
+  std::size_t fed_ = 0;
+  std::string decoded_;
+};
+
+bool has_plain_stop_icon(const VtermScreen& screen, const MessageBox& box) {
+  for (int row = box.area.top_left.row; row <= box.area.bottom_right.row; ++row) {
+    for (int column = box.area.top_left.column; column <= box.area.bottom_right.column; ++column) {
+      const ScreenCell cell = screen.cell({row, column});
+      if (cell.text == "X" && cell.look.background == kRed) return true;
+    }
+  }
+  return false;
+}
+
+// C1 controls (U+0080 to U+009F): the trace of UTF-8 bytes sent to a
+// terminal that reads them as Latin-1.
+std::optional<std::size_t> find_c1_control(const std::string& utf8_text) {
+  for (std::size_t i = 0; i + 1 < utf8_text.size(); ++i) {
+    if (utf8_text[i] == '\xC2' && static_cast<unsigned char>(utf8_text[i + 1]) < 0xA0) return i;
+  }
+  return std::nullopt;
+}
+
+class InACharset : public ::testing::TestWithParam<Charset> {};
+
+// Every symbol the program draws itself, where the charset lacks it, in a
+// plain form: "..." in the title, an X for the stop icon, ncurses' line
+// drawing for the frame, ° or o for º.
+TEST_P(InACharset, ShowsOnlyWhatTheCharsetHas) {
+  const Charset& charset = GetParam();
+  const LongPathCopy copy(75);
+  ForeignTerminal terminal(charset, kWholeWindow);
+  const termios before = terminal.pty().settings();
+  terminal.pty().start({copy.path(),
+                        {},
+                        {"TERM=xterm-256color", std::string("LANG=") + charset.locale,
+                         "LOCPATH=" + test_locale_directory(), "ESCDELAY=10"},
+                        std::nullopt});
+  ASSERT_TRUE(terminal.settle());
+  const std::string prompt = std::string("at 100") + charset.degree + "F (37.78" + charset.degree + "C):";
+  EXPECT_TRUE(terminal.screen().shows(prompt)) << terminal.screen().dump();
+  const std::string bar = terminal.screen().row_text(0);
+  EXPECT_NE(bar.find("..."), std::string::npos) << terminal.screen().dump();
+  EXPECT_EQ(bar.find("\u2026"), std::string::npos) << terminal.screen().dump();
+
+  terminal.pty().type("3,5\r");
+  ASSERT_TRUE(terminal.settle());
+  const std::optional<MessageBox> box = find_message_box(terminal.screen());
+  ASSERT_TRUE(box) << terminal.screen().dump();
+  EXPECT_TRUE(has_plain_stop_icon(terminal.screen(), *box)) << terminal.screen().dump();
+  EXPECT_TRUE(has_line_with(*box, "STOP")) << terminal.screen().dump();
+  EXPECT_TRUE(has_line_with(*box, kDomainError)) << terminal.screen().dump();
+
+  terminal.pty().type("\r");
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_TRUE(terminal.screen().shows(" The mean molecular weight of the petroleum oil is -NAN g/mol"))
+      << terminal.screen().dump();
+  terminal.pty().type("\x11");
+  EXPECT_TRUE(Ends(terminal.pty(), ProcessEnd::exited(0)));
+  terminal.feed();
+  EXPECT_TRUE(SameSettings(before, terminal.pty().settings()));
+  const std::optional<std::size_t> c1 = find_c1_control(terminal.decoded());
+  EXPECT_FALSE(c1) << "a byte the charset has no character for, in \""
+                   << pty_harness::printable(terminal.decoded().substr(c1.value_or(0) - std::min<std::size_t>(c1.value_or(0), 20), 40))
+                   << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Charsets, InACharset, ::testing::ValuesIn(kCharsets),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
@@ -680,8 +681,13 @@ const Keys kIgnoredKeys[] = {
     {"UnknownControlSequence", "\x1b[?99;1x"},
 };
 
-class KeysAtTerminal : public TamrelAtTerminal,
-                       public ::testing::WithParamInterface<std::tuple<const char*, Keys>> {};
+using TermAndKeys = std::tuple<const char*, Keys>;
+
+std::string term_and_keys_name(const ::testing::TestParamInfo<TermAndKeys>& test) {
+  return term_case_name(std::get<0>(test.param)) + std::get<1>(test.param).name;
+}
+
+class KeysAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<TermAndKeys> {};
 
 TEST_P(KeysAtTerminal, AreIgnoredAtAPrompt) {
   const auto& [term, keys] = GetParam();
@@ -698,9 +704,7 @@ TEST_P(KeysAtTerminal, AreIgnoredAtAPrompt) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, KeysAtTerminal,
                          ::testing::Combine(::testing::ValuesIn(kTerms), ::testing::ValuesIn(kIgnoredKeys)),
-                         [](const auto& test) {
-                           return term_case_name(std::get<0>(test.param)) + std::get<1>(test.param).name;
-                         });
+                         term_and_keys_name);
 
 // Alt+F4 with or without other modifiers, as terminals encode it.
 const Keys kAltF4Encodings[] = {
@@ -712,8 +716,7 @@ const Keys kAltF4Encodings[] = {
     {"EscapeThenF4", "\x1b\x1bOS"},
 };
 
-class AltF4AtTerminal : public TamrelAtTerminal,
-                        public ::testing::WithParamInterface<std::tuple<const char*, Keys>> {};
+class AltF4AtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<TermAndKeys> {};
 
 TEST_P(AltF4AtTerminal, ClosesTheWindow) {
   const auto& [term, keys] = GetParam();
@@ -726,9 +729,7 @@ TEST_P(AltF4AtTerminal, ClosesTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, AltF4AtTerminal,
                          ::testing::Combine(::testing::ValuesIn(kTerms), ::testing::ValuesIn(kAltF4Encodings)),
-                         [](const auto& test) {
-                           return term_case_name(std::get<0>(test.param)) + std::get<1>(test.param).name;
-                         });
+                         term_and_keys_name);
 
 // One byte that is no UTF-8 among many that came together.
 TEST_F(TamrelAtTerminal, DropsAnInvalidByteAloneAndKeepsTheRestOfTheBurst) {
@@ -1061,6 +1062,27 @@ TEST_F(TamrelAtTerminal, MarksRowsThatGoOnBeyondTheView) {
   EXPECT_EQ(screen().cell({weight->row, 59}).text, " ") << screen().dump();
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+// The terminal made narrower while a read waits: the window is drawn again
+// at the new size, with its markers. (The emulated screen keeps its size;
+// what the program draws fills its left part.)
+TEST_F(TamrelAtTerminal, DrawsItselfAgainWhenTheTerminalIsResized) {
+  start();
+  ASSERT_TRUE(at_first_prompt());
+  const pty_harness::UniqueFd tty = open_terminal_of(terminal().pty().pid());
+  ASSERT_TRUE(tty) << std::strerror(errno);
+  const winsize narrower{26, 60, 0, 0};
+  ASSERT_EQ(::ioctl(tty.get(), TIOCSWINSZ, &narrower), 0) << std::strerror(errno);
+  ASSERT_TRUE(ScreenShows(terminal(), "the title bar 60 columns wide", [](const VtermScreen& s) {
+    return s.text({0, 60 - static_cast<int>(kCloseHint.size())}, static_cast<int>(kCloseHint.size())) == kCloseHint;
+  }));
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_TRUE(is_marker(screen().cell({kFirstWindowRow + 8, 59}), kRightMarker)) << "the prompt" << screen().dump();
+  ASSERT_TRUE(enter("100\r"));
+  EXPECT_EQ(screen().trimmed_row(kFirstWindowRow + 9), "100") << screen().dump();
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
 }
 
 // --- message boxes on small terminals ----------------------------------------------

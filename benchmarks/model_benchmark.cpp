@@ -1,5 +1,6 @@
-// The estimate and error chains of the dialogue, one evaluation at a time,
-// each beside the logarithm calls it makes, on the same arguments.
+// The model's estimate and error chains, the ones the dialogues run, one
+// evaluation at a time, each beside the logarithm calls it makes, on the
+// same arguments.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "model/model.hpp"
-#include "platform/fpu/logarithm.hpp"
+#include "numerics/logarithm.hpp"
 
 // The benchmarks never hit a logarithm fault; the channel is the program's.
 void model::deliver_fault_report(const char*) {}
@@ -69,12 +70,8 @@ void estimate_chain(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Entry& e = in[i];
-    const double h1 = model::H(e.v1);
-    const double h2 = model::H(e.v2);
-    const double f = h1 - h2;
-    const double ss = model::S(f);
-    const double m = model::MW(ss, h1);
-    benchmark::DoNotOptimize(m);
+    const model::EstimateChain c = model::estimate_chain(e.v1, e.v2);
+    benchmark::DoNotOptimize(c.m);
     i = next(i);
   }
   state.SetItemsProcessed(state.iterations());
@@ -89,7 +86,7 @@ void estimate_logarithms(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const LogArguments& a = in[i];
-    const double sum = fpu::log10(fpu::log10(a.a1)) + fpu::log10(fpu::log10(a.a2));
+    const double sum = numerics::log10(numerics::log10(a.a1)) + numerics::log10(numerics::log10(a.a2));
     benchmark::DoNotOptimize(sum);
     i = next(i);
   }
@@ -101,18 +98,9 @@ void error_chain(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Entry& e = in[i];
-    const double h1 = model::H(e.v1);
-    const double eh1 = model::eH(e.v1, e.ev1);
-    const double h2 = model::H(e.v2);
-    const double eh2 = model::eH(e.v2, e.ev2);
-    const double f = h1 - h2;
-    const double ef = eh1 + eh2;
-    const double ss = model::S(f);
-    const double ess = model::eS(f, ef);
-    const double m = model::MW(ss, h1);
-    const double em = model::eMW(h1, ess, ss, eh1);
-    benchmark::DoNotOptimize(m);
-    benchmark::DoNotOptimize(em);
+    const model::ErrorChain c = model::error_chain(e.v1, e.ev1, e.v2, e.ev2);
+    benchmark::DoNotOptimize(c.m);
+    benchmark::DoNotOptimize(c.em);
     i = next(i);
   }
   state.SetItemsProcessed(state.iterations());
@@ -124,13 +112,13 @@ void error_logarithms(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const LogArguments& a = in[i];
-    const double h_sum = fpu::log10(fpu::log10(a.a1)) + fpu::log10(fpu::log10(a.a2));
+    const double h_sum = numerics::log10(numerics::log10(a.a1)) + numerics::log10(numerics::log10(a.a2));
     // eH takes the logarithm of the same sums again; the chain cannot share
     // those calls (each may report), so the baseline may not either.
     double again1 = a.a1, again2 = a.a2;
     benchmark::DoNotOptimize(again1);
     benchmark::DoNotOptimize(again2);
-    const double e_sum = fpu::log10(again1) + fpu::log10(again2);
+    const double e_sum = numerics::log10(again1) + numerics::log10(again2);
     benchmark::DoNotOptimize(h_sum);
     benchmark::DoNotOptimize(e_sum);
     i = next(i);

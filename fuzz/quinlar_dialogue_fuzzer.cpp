@@ -1,19 +1,16 @@
 // The whole quinlar dialogue on arbitrary input bytes, run in-process with
 // the floating-point settings of the program: invalid operation, division
-// by zero and overflow unmasked. A trap stands for the program's stop
-// (status 3): the SIGFPE handler here jumps back out of the dialogue. A
-// return from the dialogue is status 0. Either way the output is checked:
+// by zero and overflow unmasked, through the trap runner the programs use.
+// A trap stands for the program's stop (status 3); a return from the
+// dialogue is status 0. Either way the output is checked:
 // the banner, the four prompts and the separator byte for byte, then, on a
 // normal return only, the five result lines with a value as "%f" shows it.
 // The model's fault reports must each be one of its three texts. Input with
 // CR or byte 26 in it is run a second time as the stream should see it, CRs
 // dropped and cut at the first byte 26: both runs must come out the same.
-#include <setjmp.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cfenv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,26 +20,19 @@
 #include <string_view>
 
 #include "model/model.hpp"
+#include "platform/fpu/environment.hpp"
+#include "platform/fpu/trap_runner.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
 
 namespace {
 
-constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+constexpr unsigned kTrapped = fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow;
 constexpr int kStopStatus = 3;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "quinlar_dialogue_fuzzer: %s\n", what);
-  std::abort();
-}
-
-// Writes the text without stdio, so that it may be used in the handler.
-[[noreturn]] void fail_in_handler(const char* what) {
-  static constexpr char kPrefix[] = "quinlar_dialogue_fuzzer: ";
-  text::write_all(STDERR_FILENO, kPrefix, sizeof kPrefix - 1);
-  text::write_all(STDERR_FILENO, what, std::strlen(what));
-  text::write_all(STDERR_FILENO, "\n", 1);
   std::abort();
 }
 
@@ -65,10 +55,12 @@ const std::string& text_before_results() {
       "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
       "*                 (error analysis included)                    *\n"
       "****************************************************************\n\n\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xA7" "F (98.89\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 210\xA7" "F (98.89\xA7" "C):\n"
+      // \247 is 0xA7, the degree sign of code page 437: an octal escape ends
+      // after three digits, so the letter after it can follow in one literal.
+      "insert the kinematic viscosity (cSt) of the petroleum oil at 100\247F (37.78\247C):\n"
+      "insert the error linked to the kinematic viscosity (cSt) at 100\247F (37.78\247C):\n"
+      "insert the kinematic viscosity (cSt) of the petroleum oil at 210\247F (98.89\247C):\n"
+      "insert the error linked to the kinematic viscosity (cSt) at 210\247F (98.89\247C):\n"
       "\n\n");
   return text;
 }
@@ -135,45 +127,16 @@ void check_output(std::string_view out, int status) {
   if (!out.empty()) fail("output after the last result line");
 }
 
-// The stop: the handler leaves the dialogue for the point saved below.
-sigjmp_buf g_stop;
-volatile sig_atomic_t g_in_dialogue = 0;
-
-void on_floating_point_trap(int, siginfo_t* info, void*) {
-  if (g_in_dialogue == 0) fail_in_handler("SIGFPE outside the dialogue");
-  if (info->si_code != FPE_FLTINV && info->si_code != FPE_FLTDIV && info->si_code != FPE_FLTOVF) {
-    fail_in_handler("SIGFPE that is not one of the three unmasked floating-point exceptions");
-  }
-  g_in_dialogue = 0;
-  siglongjmp(g_stop, 1);
-}
-
-// Runs the dialogue as the program would; returns the exit status it would have.
+// Runs the dialogue as the program would, through the programs' own trap
+// runner; returns the exit status the program would have.
 int run_as_program(text::TextInput& in, text::TextOutput& out) {
-  struct sigaction action {};
-  struct sigaction previous {};
-  action.sa_sigaction = on_floating_point_trap;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  if (sigaction(SIGFPE, &action, &previous) != 0) fail("sigaction");
-
-  int status = 0;
-  if (sigsetjmp(g_stop, 1) == 0) {
-    std::fesetround(FE_TONEAREST);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    g_in_dialogue = 1;
-    feenableexcept(kTrapped);
-    quinlar::run_dialogue(in, out);
-    fedisableexcept(kTrapped);
-    g_in_dialogue = 0;
-    status = 0;
-  } else {
-    fedisableexcept(kTrapped);
-    status = kStopStatus;
+  switch (fpu::run_with_traps(kTrapped, [&] { quinlar::run_dialogue(in, out); })) {
+    case fpu::Trap::none: return 0;
+    case fpu::Trap::invalid:
+    case fpu::Trap::divide_by_zero:
+    case fpu::Trap::overflow: return kStopStatus;
+    default: fail("SIGFPE that is not one of the three unmasked floating-point exceptions");
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
-  if (sigaction(SIGFPE, &previous, nullptr) != 0) fail("sigaction");
-  return status;
 }
 
 // Memory files for the two streams, made once and emptied for each run.
@@ -231,7 +194,6 @@ Outcome run(const std::uint8_t* data, std::size_t size) {
   g_reports_length = 0;
   text::TextInput in(g_input_fd);
   text::TextOutput out(g_output_fd, text::TextOutput::Buffering::blocks_unless_terminal, text::cp437_glyph);
-  if (out.is_terminal()) fail("the output memory file counts as a terminal");
 
   const int status = run_as_program(in, out);
   out.flush();

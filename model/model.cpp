@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/fpu/environment.hpp"
-#include "platform/fpu/logarithm.hpp"
+#include "numerics/logarithm.hpp"
 
 namespace model {
 namespace {
@@ -30,6 +29,15 @@ bool has_sign_bit(double x) { return (std::bit_cast<std::uint64_t>(x) & kSignBit
 bool is_positive_infinity(double x) { return std::bit_cast<std::uint64_t>(x) == kInfinityBits; }
 bool is_nan(double x) { return magnitude_bits(x) > kInfinityBits; }
 
+// The argument test of the logarithm compares with zero, which signals
+// invalid operation on a NaN. Compilers emit a quiet comparison, so the
+// operation is performed here instead; the result is discarded.
+void signal_invalid_operation() {
+  volatile double zero = 0.0;
+  volatile double quotient = zero / zero;
+  static_cast<void>(quotient);
+}
+
 double report_log10_fault(const char* kind, double substitute) {
   char text[40];
   std::snprintf(text, sizeof text, "%s: %s error\n", "log10", kind);
@@ -37,24 +45,34 @@ double report_log10_fault(const char* kind, double substitute) {
   return substitute;
 }
 
-}  // namespace
-
-double log10(double x) {
+// The model's logarithm: the argument tests, then a logarithm of positive
+// finite arguments (a NaN passes through it).
+template <class PositiveLogarithm>
+double tested_log10(double x, PositiveLogarithm positive_log10) {
   if (is_zero(x)) return report_log10_fault("SING", -std::numeric_limits<double>::max());
   if (has_sign_bit(x)) return report_log10_fault("DOMAIN", -std::numeric_limits<double>::quiet_NaN());
   if (is_positive_infinity(x)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
-  // The logarithm's own test of the argument against zero signals on a NaN;
-  // compilers emit a quiet comparison here, so the signal is raised by hand.
-  if (is_nan(x)) fpu::raise_invalid();
-  return fpu::log10(x);
+  if (is_nan(x)) signal_invalid_operation();
+  return positive_log10(x);
 }
 
-double H(double u) {
+template <class PositiveLogarithm>
+double h_value(double u, PositiveLogarithm positive_log10) {
   const double a = u + 0.6;
-  const double b = log10(a);
-  const double c = log10(b);
+  const double b = tested_log10(a, positive_log10);
+  const double c = tested_log10(b, positive_log10);
   return c * k870 + k154;
 }
+
+double own_log10(double x) { return numerics::log10(x); }
+
+}  // namespace
+
+double log10(double x) { return tested_log10(x, own_log10); }
+
+double H(double u) { return h_value(u, own_log10); }
+
+double H_with_logarithm(double u, double (*positive_log10)(double)) { return h_value(u, positive_log10); }
 
 double S(double x) {
   const double t1 = 3.5621 - (0.01129 * x);
@@ -91,6 +109,31 @@ double eMW(double h, double es, double s, double eh) {
   const double p = (h + k60) * es;
   const double r = s * eh;
   return std::fabs(p) + std::fabs(r);
+}
+
+EstimateChain estimate_chain(double v11, double v22) {
+  EstimateChain c{};
+  c.h1 = H(v11);
+  c.h2 = H(v22);
+  c.f = c.h1 - c.h2;
+  c.ss = S(c.f);
+  c.m = MW(c.ss, c.h1);
+  return c;
+}
+
+ErrorChain error_chain(double v11, double ev11, double v22, double ev22) {
+  ErrorChain c{};
+  c.h1 = H(v11);
+  c.eh1 = eH(v11, ev11);
+  c.h2 = H(v22);
+  c.eh2 = eH(v22, ev22);
+  c.f = c.h1 - c.h2;
+  c.ef = c.eh1 + c.eh2;
+  c.ss = S(c.f);
+  c.ess = eS(c.f, c.ef);
+  c.m = MW(c.ss, c.h1);
+  c.em = eMW(c.h1, c.ess, c.ss, c.eh1);
+  return c;
 }
 
 }  // namespace model

@@ -3,27 +3,39 @@
 // of the two measurements. A DOS console dialogue, run once, top to bottom.
 #include <unistd.h>
 
-#include <clocale>
-
 #include "model/model.hpp"
 #include "platform/dos/final_key.hpp"
 #include "platform/dos/fpu_stop.hpp"
 #include "platform/dos/standard_streams.hpp"
 #include "platform/dos/terminal.hpp"
+#include "platform/text/code_pages.hpp"
+#include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
 
 // The model's logarithm reports go straight to standard error.
 void model::deliver_fault_report(const char* text) { dos::standard_error().write(text); }
 
+namespace {
+
+// Exit status when standard output could not be written.
+constexpr int kOutputFailedStatus = 1;
+
+}  // namespace
+
 int main() {
-  // The locale gives the terminal's character set, and nothing else: numbers
-  // stay in the C locale. Without a terminal there is nothing to ask it.
-  if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO)) std::setlocale(LC_CTYPE, "");
+  text::reserve_standard_descriptors();
+  // Without a terminal there is no character set to ask the locale for.
+  if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO)) text::take_terminal_locale();
   dos::TerminalGuard terminal;
   dos::install_fpu_stop();
   terminal.enter_line_mode();
   quinlar::run_dialogue(dos::standard_input(), dos::standard_output());
   dos::standard_output().flush();
+  // Results that never arrived must not pass for a run that went well.
+  if (const int error = dos::standard_output().error(); error != 0) {
+    text::report_failure(dos::standard_error(), "quinlar", error);
+    return kOutputFailedStatus;
+  }
   dos::read_key_with_echo(terminal);
   return 0;
 }

@@ -38,7 +38,11 @@ const Case kCases[] = {
      "^Floating point error: Divide by 0\\.\r\nAbnormal program termination\r\n$"},
     {"eH(0.4, 0)", [] { return model::eH(opaque(0.4), 0); },
      "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
-    {"eH(+inf, +inf)", [] { return model::eH(opaque(std::numeric_limits<double>::infinity()), opaque(std::numeric_limits<double>::infinity())); },
+    {"eH(+inf, +inf)",
+     [] {
+       constexpr double inf = std::numeric_limits<double>::infinity();
+       return model::eH(opaque(inf), opaque(inf));
+     },
      "^log10: OVERFLOW error\r\nFloating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
     {"narrowing 1e39", [] { return static_cast<double>(static_cast<float>(opaque(1e39))); },
      "^Floating point error: Overflow\\.\r\nAbnormal program termination\r\n$"},

@@ -55,12 +55,10 @@ TEST_F(ModelTest, OneArgumentFunctionsMatchPublishedValues) {
     double expected;
   };
   const Case cases[] = {
-      {"H", model::H, 0.5, -1049.276468}, {"H", model::H, 1, -446.3995952},
-      {"H", model::H, 4, -1.421264484},   {"H", model::H, 10, 163.4424943},
-      {"H", model::H, 30, 303.5855264},   {"H", model::H, 100, 416.3865833},
-      {"H", model::H, 500, 529.2152173},  {"H", model::H, 1000, 569.1282988},
-      {"S", model::S, 0, 3.5621},         {"S", model::S, 100, 2.3157898},
-      {"S", model::S, 200, 1.1085864},    {"S", model::S, 250, 0.647959375},
+      {"H", model::H, 0.5, -1049.276468}, {"H", model::H, 1, -446.3995952},   {"H", model::H, 4, -1.421264484},
+      {"H", model::H, 10, 163.4424943},   {"H", model::H, 30, 303.5855264},   {"H", model::H, 100, 416.3865833},
+      {"H", model::H, 500, 529.2152173},  {"H", model::H, 1000, 569.1282988}, {"S", model::S, 0, 3.5621},
+      {"S", model::S, 100, 2.3157898},    {"S", model::S, 200, 1.1085864},    {"S", model::S, 250, 0.647959375},
       {"S", model::S, 300, 0.3510806},    {"S", model::S, -100, 4.4369262},
   };
   for (const Case& c : cases) {
@@ -77,14 +75,22 @@ TEST_F(ModelTest, TwoArgumentFunctionsMatchPublishedValues) {
     double first, second, expected;
   };
   const Case cases[] = {
-      {"MW", model::MW, 1, 100, 340},          {"MW", model::MW, 0.5, 400, 410},
-      {"MW", model::MW, 0.625, 416.5, 477.8125}, {"MW", model::MW, 2, -100, 100},
-      {"eH", model::eH, 100, 1, 0.8145085616}, {"eH", model::eH, 10, 0.5, 7.549150884},
-      {"eH", model::eH, 1000, 10, 0.5465978835}, {"eH", model::eH, 100, -1, 0.8145085616},
-      {"eH", model::eH, 0.5, 0.25, 900.9716625}, {"eH", model::eH, 0.25, 1, 2735.144141},
-      {"eH", model::eH, -0.5, 1, 1640.92},      {"eH", model::eH, 10, 0.1, 1.509830177},
-      {"eS", model::eS, 0, 1, 0.01129},         {"eS", model::eS, 100, 1, 0.012951886},
-      {"eS", model::eS, 200, 2, 0.021015728},   {"eS", model::eS, 250, -3, 0.0232384125},
+      {"MW", model::MW, 1, 100, 340},
+      {"MW", model::MW, 0.5, 400, 410},
+      {"MW", model::MW, 0.625, 416.5, 477.8125},
+      {"MW", model::MW, 2, -100, 100},
+      {"eH", model::eH, 100, 1, 0.8145085616},
+      {"eH", model::eH, 10, 0.5, 7.549150884},
+      {"eH", model::eH, 1000, 10, 0.5465978835},
+      {"eH", model::eH, 100, -1, 0.8145085616},
+      {"eH", model::eH, 0.5, 0.25, 900.9716625},
+      {"eH", model::eH, 0.25, 1, 2735.144141},
+      {"eH", model::eH, -0.5, 1, 1640.92},
+      {"eH", model::eH, 10, 0.1, 1.509830177},
+      {"eS", model::eS, 0, 1, 0.01129},
+      {"eS", model::eS, 100, 1, 0.012951886},
+      {"eS", model::eS, 200, 2, 0.021015728},
+      {"eS", model::eS, 250, -3, 0.0232384125},
       {"eS", model::eS, -100, 1, 0.005522206},
   };
   for (const Case& c : cases) {
@@ -102,26 +108,9 @@ TEST_F(ModelTest, ErrorOfMolecularWeightTakesItsArgumentsInFormulaOrder) {
   for (const Case& c : cases) EXPECT_EQ(model::eMW(c.h, c.es, c.s, c.eh), c.expected) << c.h;
 }
 
-// The chain of the dialogues, from entries held in single precision.
-struct Chain {
-  double h1, eh1, h2, eh2, f, ef, ss, ess, m, em;
-};
-
-Chain run_chain(float v1, float ev1, float v2, float ev2) {
-  Chain c{};
-  const double v11 = v1, ev11 = ev1, v22 = v2, ev22 = ev2;
-  c.h1 = model::H(v11);
-  c.eh1 = model::eH(v11, ev11);
-  c.h2 = model::H(v22);
-  c.eh2 = model::eH(v22, ev22);
-  c.f = c.h1 - c.h2;
-  c.ef = c.eh1 + c.eh2;
-  c.ss = model::S(c.f);
-  c.ess = model::eS(c.f, c.ef);
-  c.m = model::MW(c.ss, c.h1);
-  c.em = model::eMW(c.h1, c.ess, c.ss, c.eh1);
-  return c;
-}
+// The chain with error analysis from entries held in single precision,
+// widened to double as the dialogues widen them.
+model::ErrorChain run_chain(float v1, float ev1, float v2, float ev2) { return model::error_chain(v1, ev1, v2, ev2); }
 
 TEST_F(ModelTest, EstimateChainReproducesCompleteRuns) {
   struct Case {
@@ -140,13 +129,20 @@ TEST_F(ModelTest, EstimateChainReproducesCompleteRuns) {
       {0.4f, 0.41f, -1903.00914, "-7316.633789", "-5413.625000", "-11336.993164", "82268592.000000"},
   };
   for (const Case& c : cases) {
-    const Chain r = run_chain(c.v1, 0, c.v2, 0);
+    const model::EstimateChain r = model::estimate_chain(c.v1, c.v2);
     SCOPED_TRACE(testing::Message() << c.v1 << " and " << c.v2);
     EXPECT_TRUE(AgreesToTenDigits(r.h2, c.h2));
     EXPECT_EQ(displayed(r.h1), c.h100);
     EXPECT_EQ(displayed(r.f), c.vsf);
     EXPECT_EQ(displayed(r.ss), c.s);
     EXPECT_EQ(displayed(r.m), c.mw);
+    // The chain with error analysis computes the same estimate on the way.
+    const model::ErrorChain e = run_chain(c.v1, 1, c.v2, 0.1f);
+    EXPECT_EQ(e.h1, r.h1);
+    EXPECT_EQ(e.h2, r.h2);
+    EXPECT_EQ(e.f, r.f);
+    EXPECT_EQ(e.ss, r.ss);
+    EXPECT_EQ(e.m, r.m);
   }
   EXPECT_TRUE(g_reports.empty());
 }
@@ -168,7 +164,7 @@ TEST_F(ModelTest, ErrorChainReproducesCompleteRuns) {
       {0.5f, 0.01f, 0.45f, 0.01f, 36.0388657, 73.75332679, 109.7921925, 0.8286726089, "842.310669"},
   };
   for (const Case& c : cases) {
-    const Chain r = run_chain(c.v1, c.ev1, c.v2, c.ev2);
+    const model::ErrorChain r = run_chain(c.v1, c.ev1, c.v2, c.ev2);
     SCOPED_TRACE(testing::Message() << c.v1 << ", " << c.ev1 << ", " << c.v2 << ", " << c.ev2);
     EXPECT_TRUE(AgreesToTenDigits(r.eh1, c.eh1));
     EXPECT_TRUE(AgreesToTenDigits(r.eh2, c.eh2));
@@ -176,7 +172,7 @@ TEST_F(ModelTest, ErrorChainReproducesCompleteRuns) {
     EXPECT_TRUE(AgreesToTenDigits(r.ess, c.ess));
     EXPECT_EQ(displayed(r.em), c.em);
   }
-  const Chain last = run_chain(0.5f, 0.01f, 0.45f, 0.01f);
+  const model::ErrorChain last = run_chain(0.5f, 0.01f, 0.45f, 0.01f);
   EXPECT_EQ(displayed(last.h1), "-1049.276489");
   EXPECT_EQ(displayed(last.f), "253.002182");
   EXPECT_EQ(displayed(last.ss), "0.625001");
@@ -201,10 +197,10 @@ TEST_F(ModelTest, LogarithmKindsReportAndSubstitute) {
     double substitute;   // compared by bits
   };
   const Case cases[] = {
-      {0.0, "log10: SING error\n", -max},       {-0.0, "log10: SING error\n", -max},
-      {-1.0, "log10: DOMAIN error\n", -nan},    {-inf, "log10: DOMAIN error\n", -nan},
-      {-nan, "log10: DOMAIN error\n", -nan},    {-4.9e-324, "log10: DOMAIN error\n", -nan},
-      {inf, "log10: OVERFLOW error\n", max},    {100.0, nullptr, 2.0},
+      {0.0, "log10: SING error\n", -max},        {-0.0, "log10: SING error\n", -max},
+      {-1.0, "log10: DOMAIN error\n", -nan},     {-inf, "log10: DOMAIN error\n", -nan},
+      {-nan, "log10: DOMAIN error\n", -nan},     {-4.9e-324, "log10: DOMAIN error\n", -nan},
+      {inf, "log10: OVERFLOW error\n", max},     {100.0, nullptr, 2.0},
       {4.9e-324, nullptr, std::log10(4.9e-324)},
   };
   for (const Case& c : cases) {
@@ -246,7 +242,7 @@ TEST_F(ModelTest, OutOfDomainViscositiesReportInCallOrder) {
   };
   for (const Case& c : cases) {
     g_reports.clear();
-    const Chain r = run_chain(c.v1, 1, c.v2, 0.1f);
+    const model::ErrorChain r = run_chain(c.v1, 1, c.v2, 0.1f);
     SCOPED_TRACE(testing::Message() << c.v1 << " and " << c.v2);
     EXPECT_EQ(g_reports, std::vector<std::string>(static_cast<std::size_t>(c.reports), "log10: DOMAIN error\n"));
     EXPECT_EQ(displayed(r.h1), c.h100);
@@ -260,7 +256,7 @@ TEST_F(ModelTest, OutOfDomainViscositiesReportInCallOrder) {
 }
 
 TEST_F(ModelTest, InfiniteViscosityUsesOverflowSubstitutes) {
-  const Chain r = run_chain(std::numeric_limits<float>::infinity(), 1, 10, 0.1f);
+  const model::ErrorChain r = run_chain(std::numeric_limits<float>::infinity(), 1, 10, 0.1f);
   EXPECT_EQ(g_reports, (std::vector<std::string>{"log10: OVERFLOW error\n", "log10: OVERFLOW error\n"}));
   EXPECT_TRUE(AgreesToTenDigits(r.h1, 268335.6025));
   EXPECT_EQ(r.eh1, 0.0);
@@ -272,11 +268,11 @@ TEST_F(ModelTest, InfiniteViscosityUsesOverflowSubstitutes) {
 }
 
 TEST_F(ModelTest, ErrorsIgnoreTheSignOfEnteredErrorsAndScaleWithThem) {
-  const Chain plus = run_chain(68, 0.7f, 8.5f, 0.1f);
-  const Chain minus = run_chain(68, -0.7f, 8.5f, -0.1f);
+  const model::ErrorChain plus = run_chain(68, 0.7f, 8.5f, 0.1f);
+  const model::ErrorChain minus = run_chain(68, -0.7f, 8.5f, -0.1f);
   EXPECT_EQ(plus.em, minus.em);
   EXPECT_GT(plus.em, 0.0);
-  const Chain zero = run_chain(68, 0, 8.5f, 0);
+  const model::ErrorChain zero = run_chain(68, 0, 8.5f, 0);
   EXPECT_EQ(zero.em, 0.0);
   EXPECT_FALSE(std::signbit(zero.em));
 }

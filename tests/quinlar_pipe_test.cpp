@@ -1,17 +1,24 @@
 // The whole quinlar dialogue with piped input: the exact bytes of standard
 // output and standard error, and the exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <array>
 #include <optional>
 #include <string>
 
+#include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
 namespace {
 
+using test_support::FailedOutput;
+using test_support::Output;
+using test_support::ReaderLeaves;
+using test_support::RunOptions;
 using test_support::RunResult;
 using test_support::crlf;
+using test_support::expect_run_as_described;
 using test_support::run_program;
 
 
@@ -47,6 +54,9 @@ std::string reports(int count, const char* kind) {
   for (int i = 0; i < count; ++i) text += std::string("log10: ") + kind + " error\r\n";
   return text;
 }
+
+// Standard output on a pipe goes out in blocks of this many bytes.
+constexpr std::size_t kTextBlock = 512;
 
 std::string stop_lines(const char* name) {
   return std::string("Floating point error: ") + name + ".\r\nAbnormal program termination\r\n";
@@ -108,6 +118,45 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, QuinlarRun,
     ::testing::Values(Case{"100\n1e38\n10\n0\n", std::nullopt, stop_lines("Overflow"), 3},
                       Case{"1e39\n1e39\n10\n0.1\n", std::nullopt, reports(2, "OVERFLOW") + stop_lines("Domain"), 3}));
+
+// Output that cannot be written is reported once the dialogue is over, with
+// the system's reason, unless the floating-point stop ends the run first.
+class QuinlarOutputFails : public ::testing::TestWithParam<FailedOutput> {};
+
+TEST_P(QuinlarOutputFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
+
+constexpr const char* kSample = "100\n1\n10\n0.1\n";
+constexpr const char* kStop = "100\n1e38\n10\n0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, QuinlarOutputFails,
+    ::testing::Values(
+        FailedOutput{"FullDevice", QUINLAR_PATH, kSample, {.output = Output::full_device},
+                     "quinlar: No space left on device\r\n", 1, 0},
+        FailedOutput{"NoDescriptor", QUINLAR_PATH, kSample, {.output = Output::closed},
+                     "quinlar: Bad file descriptor\r\n", 1, 0},
+        FailedOutput{"ReaderGoneAndSigpipeIgnored", QUINLAR_PATH, kSample,
+                     {.output = Output::reader_gone, .sigpipe_ignored = true}, "quinlar: Broken pipe\r\n", 1, 0},
+        FailedOutput{"ReaderGone", QUINLAR_PATH, kSample, {.output = Output::reader_gone}, "", -1, SIGPIPE},
+        FailedOutput{"FullDeviceAfterAReport", QUINLAR_PATH, "0\n1\n10\n0.1\n", {.output = Output::full_device},
+                     reports(1, "DOMAIN") + "quinlar: No space left on device\r\n", 1, 0},
+        FailedOutput{"FullDeviceAndTheStop", QUINLAR_PATH, kStop, {.output = Output::full_device},
+                     stop_lines("Overflow"), 3, 0},
+        FailedOutput{"NoDescriptorAndTheStop", QUINLAR_PATH, kStop, {.output = Output::closed},
+                     stop_lines("Overflow"), 3, 0},
+        FailedOutput{"ReaderGoneAndSigpipeIgnoredAndTheStop", QUINLAR_PATH, kStop,
+                     {.output = Output::reader_gone, .sigpipe_ignored = true}, stop_lines("Overflow"), 3, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// As `quinlar 2>err | head -c 512`: the reader has taken the first block and
+// gone when the stop writes out the rest.
+TEST(QuinlarStop, WritesItsLinesWhenTheReaderOfOutputHasGone) {
+  const RunResult r = run_program(QUINLAR_PATH, kStop, {.reader_leaves = ReaderLeaves{kTextBlock, 4}});
+  EXPECT_EQ(r.out, dialogue_before_results().substr(0, kTextBlock));
+  EXPECT_EQ(r.err, stop_lines("Overflow"));
+  EXPECT_EQ(r.exit_status, 3);
+  EXPECT_EQ(r.signal, 0);
+}
 
 // Entry rules: each input reads the same values as the plain entries beside it.
 struct SameEntries {

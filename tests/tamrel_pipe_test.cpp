@@ -2,16 +2,22 @@
 // window shows (Windows ANSI, CR LF), the message boxes on standard error,
 // and the exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <array>
 #include <string>
 
+#include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
 namespace {
 
+using test_support::FailedOutput;
+using test_support::Output;
+using test_support::RunOptions;
 using test_support::RunResult;
 using test_support::crlf;
+using test_support::expect_run_as_described;
 using test_support::run_program;
 
 
@@ -77,6 +83,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"abc\n100\n", {"-NAN", "-NAN", "-NAN", "-NAN"}, boxes(2, "DOMAIN")},
         Case{"", {"-NAN", "-NAN", "-NAN", "-NAN"}, boxes(2, "DOMAIN")},
         Case{"12\x1a" "10\n", {"190.138885", "-NAN", "-NAN", "-NAN"}, boxes(1, "DOMAIN")}));
+
+// Output that cannot be written is reported once the dialogue is over, with
+// the system's reason, unless the floating-point stop ends the run first.
+class TamrelOutputFails : public ::testing::TestWithParam<FailedOutput> {};
+
+TEST_P(TamrelOutputFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, TamrelOutputFails,
+    ::testing::Values(
+        FailedOutput{"FullDevice", TAMREL_PATH, "100\n10\n", {.output = Output::full_device},
+                     "tamrel: No space left on device\r\n", 1, 0},
+        FailedOutput{"NoDescriptor", TAMREL_PATH, "100\n10\n", {.output = Output::closed},
+                     "tamrel: Bad file descriptor\r\n", 1, 0},
+        FailedOutput{"ReaderGoneAndSigpipeIgnored", TAMREL_PATH, "100\n10\n",
+                     {.output = Output::reader_gone, .sigpipe_ignored = true}, "tamrel: Broken pipe\r\n", 1, 0},
+        FailedOutput{"ReaderGone", TAMREL_PATH, "100\n10\n", {.output = Output::reader_gone}, "", -1, SIGPIPE},
+        FailedOutput{"FullDeviceAfterABox", TAMREL_PATH, "0\n10\n", {.output = Output::full_device},
+                     boxes(1, "DOMAIN") + "tamrel: No space left on device\r\n", 1, 0},
+        FailedOutput{"FullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.output = Output::full_device},
+                     "direct_h_call: log10: SING error\r\ndirect_h_call: Floating Point: Overflow\r\n", 3, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TamrelStop, DirectCallOfHWithPointFourStopsOnOverflow) {
   const RunResult r = run_program(DIRECT_H_CALL_PATH, "");

@@ -5,96 +5,56 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cwchar>
+#include <string_view>
 
 #include "platform/text/code_pages.hpp"
+#include "platform/text/key_decoder.hpp"
 #include "platform/text/text_stream.hpp"
 
 namespace dos {
 namespace {
 
+using text::Key;
 using text::TerminalCharset;
 using text::write_all;
 
 // Bytes of one key's sequence arrive together; a lone Esc is followed by
 // nothing within this time.
 constexpr int kSequenceGapMs = 50;
-constexpr int kEsc = 0x1B;
 
-int read_byte() {
-  unsigned char c;
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n == 1) return c;
-    if (n < 0 && errno == EINTR) continue;
-    return -1;
-  }
-}
-
-int read_byte_soon() {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  int ready;
-  do {
-    ready = ::poll(&p, 1, kSequenceGapMs);
-  } while (ready < 0 && errno == EINTR);
-  return ready == 1 ? read_byte() : -1;
-}
-
-// Consumes the rest of an escape sequence (CSI, SS3 or an Alt combination).
-void consume_escape_sequence(int first) {
-  if (first == '[') {
-    for (int c = read_byte_soon(); c >= 0; c = read_byte_soon()) {
-      if (c >= 0x40 && c <= 0x7E) return;
+// Standard input read a byte at a time, in the key mode the guard sets.
+class StandardInputKeys final : public text::KeySource {
+ public:
+  int get() override {
+    unsigned char c;
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+      if (n == 1) return c;
+      if (n < 0 && errno == EINTR) continue;  // a signal that leaves the program running
+      return kEnd;
     }
-  } else if (first == 'O') {
-    read_byte_soon();
   }
-}
 
-// Decodes one character typed in the terminal's charset, whose first byte
-// has the high bit set; 0 where it is not a character code page 437 has.
-int decode_multibyte_key(int first, const TerminalCharset& charset) {
-  char bytes[TerminalCharset::kMaxBytes] = {static_cast<char>(first)};
-  std::size_t count = 1;
-  for (;;) {
-    char32_t c = 0;
-    if (charset.is_utf8()) {
-      const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-      if (static_cast<int>(count) == length) {
-        c = static_cast<unsigned char>(bytes[0]) & (0x7F >> length);
-        for (std::size_t i = 1; i < count; ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-        if (length == 1) return 0;
-        const int code = text::cp437_byte_for(c);
-        return code < 0 ? 0 : code;
-      }
-    } else {
-      std::mbstate_t state{};
-      wchar_t wide = 0;
-      const std::size_t n = std::mbrtowc(&wide, bytes, count, &state);
-      if (n == static_cast<std::size_t>(-1)) return 0;
-      if (n != static_cast<std::size_t>(-2)) {
-        const int code = text::cp437_byte_for(static_cast<char32_t>(wide));
-        return code < 0 ? 0 : code;
-      }
-    }
-    if (count == sizeof bytes) return 0;
-    const int next = read_byte_soon();
-    if (next < 0) return 0;
-    bytes[count++] = static_cast<char>(next);
+  int get_soon() override {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready;
+    do {
+      ready = ::poll(&p, 1, kSequenceGapMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready == 1 ? get() : kEnd;
   }
-}
+};
 
-int read_key_code(const TerminalCharset& charset) {
-  const int first = read_byte();
-  if (first < 0) return kNoKey;
-  if (first == kEsc) {
-    const int next = read_byte_soon();
-    if (next < 0) return kEsc;
-    consume_escape_sequence(next);
-    return 0;
-  }
-  if (first >= 0x80) return decode_multibyte_key(first, charset);
-  return first;
+// The key's code page 437 code: a character's own, a control code's value
+// (Enter as CR, however the line break came); 0 for everything else,
+// which has none.
+int code_of(const Key& key) {
+  if (key.kind == Key::Kind::end) return kNoKey;
+  if (key.modifiers != 0) return 0;
+  if (key.kind == Key::Kind::control) return key.character == '\n' ? '\r' : static_cast<int>(key.character);
+  if (key.kind != Key::Kind::character) return 0;
+  const int code = text::cp437_byte_for(key.character);
+  return code < 0 ? 0 : code;
 }
 
 // The terminal to echo on: standard input itself when it is open for
@@ -119,7 +79,8 @@ void echo_key(int code, const TerminalCharset& charset) {
     char glyph[TerminalCharset::kMaxBytes];
     const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
     write_all(fd, glyph, n);
-    write_all(fd, "\r\n", 2);
+    const std::string_view line_break = text::line_end(fd);
+    write_all(fd, line_break.data(), line_break.size());
   }
   ::close(fd);
 }
@@ -130,7 +91,8 @@ int read_key_with_echo(TerminalGuard& terminal) {
   if (!terminal.is_terminal()) return kNoKey;
   const TerminalCharset charset;
   terminal.enter_key_mode();
-  const int code = read_key_code(charset);
+  StandardInputKeys keys;
+  const int code = code_of(text::KeyDecoder(keys, charset.is_utf8()).next());
   echo_key(code, charset);
   terminal.restore();
   return code;

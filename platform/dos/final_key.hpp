@@ -10,9 +10,10 @@ inline constexpr int kNoKey = -1;
 
 // Waits for one key at the terminal on standard input and echoes its
 // character on that terminal, never through standard output. Returns the
-// key's code page 437 code; 0 for keys without one (function and cursor
-// keys, Alt combinations), whose whole sequence is consumed. Returns kNoKey
-// at once when standard input is not a terminal.
+// key's code page 437 code, '\r' for Enter however the line break arrives;
+// 0 for keys without one (function and cursor keys, Alt combinations, mouse
+// reports), whose whole sequence is consumed. Returns kNoKey at once when
+// standard input is not a terminal.
 int read_key_with_echo(TerminalGuard& terminal);
 
 }  // namespace dos

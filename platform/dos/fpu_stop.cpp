@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/dos/standard_streams.hpp"
 #include "platform/dos/terminal.hpp"
@@ -16,25 +17,33 @@ using text::write_all;
 
 constexpr int kStopStatus = 3;
 
-void append(char* buffer, std::size_t& used, std::size_t capacity, const char* text) {
-  const std::size_t n = std::strlen(text);
-  if (used + n > capacity) return;
-  std::memcpy(buffer + used, text, n);
-  used += n;
+void append(char* buffer, std::size_t& used, std::size_t capacity, std::string_view text) {
+  if (used + text.size() > capacity) return;
+  std::memcpy(buffer + used, text.data(), text.size());
+  used += text.size();
 }
 
 // Everything here is safe in a signal handler: plain writes, no stdio. A
 // trap handler must not return, or the faulting instruction runs again.
 [[noreturn]] void on_floating_point_trap(int, siginfo_t* info, void*) {
+  // The stop's lines and status are what the run ends with, whatever
+  // became of standard output: a reader that has gone must not end it by
+  // SIGPIPE first, and a failed write is not reported.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
   standard_output().flush();
-  char line[64];
+  const std::string_view line_break = text::line_end(STDERR_FILENO);
+  char lines[96];
   std::size_t used = 0;
-  append(line, used, sizeof line, "Floating point error: ");
-  append(line, used, sizeof line, fpu_exception_name(info->si_code));
-  append(line, used, sizeof line, ".\r\n");
-  write_all(STDERR_FILENO, line, used);
-  static constexpr char kAbnormal[] = "Abnormal program termination\r\n";
-  write_all(STDERR_FILENO, kAbnormal, sizeof kAbnormal - 1);
+  append(lines, used, sizeof lines, "Floating point error: ");
+  append(lines, used, sizeof lines, fpu_exception_name(info->si_code));
+  append(lines, used, sizeof lines, ".");
+  append(lines, used, sizeof lines, line_break);
+  append(lines, used, sizeof lines, "Abnormal program termination");
+  append(lines, used, sizeof lines, line_break);
+  write_all(STDERR_FILENO, lines, used);
   restore_terminal();
   ::_exit(kStopStatus);
 }

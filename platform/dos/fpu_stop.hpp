@@ -6,9 +6,10 @@
 namespace dos {
 
 // Clears the exception flags, unmasks the three exceptions and routes their
-// traps to the stop: what standard output still holds is written out, then
-// "Floating point error: <name>.\n" and "Abnormal program termination\r\n"
-// go to standard error, the terminal is restored, and the status is 3.
+// traps to the stop: what standard output still holds is written out (if it
+// can be: a failure there is ignored), then "Floating point error: <name>."
+// and "Abnormal program termination" go to standard error as two lines, the
+// terminal is restored, and the status is 3.
 void install_fpu_stop();
 
 // The stop's name for a SIGFPE code; the lowest-indexed exception wins.

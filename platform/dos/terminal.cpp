@@ -16,7 +16,12 @@ termios g_original{};
 termios g_current{};
 volatile sig_atomic_t g_captured = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// Every signal whose default action ends the process, but SIGFPE, which
+// is the floating-point stop's; the real-time signals come on top.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGSEGV, SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGALRM, SIGSTKFLT, SIGTERM, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSYS,
+};
 
 void apply(const termios& settings) noexcept {
   while (::tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) {
@@ -55,13 +60,16 @@ void on_suspend_signal(int) {
 
 void restore_at_exit() { restore_terminal(); }
 
+void restore_before_default_action(int signal_number) {
+  struct sigaction previous {};
+  sigaction(signal_number, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;  // keep what the parent chose
+  set_handler(signal_number, on_ending_signal, SA_RESETHAND);
+}
+
 void install_handlers() {
-  for (const int s : kEndingSignals) {
-    struct sigaction previous {};
-    sigaction(s, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;  // keep what the parent chose
-    set_handler(s, on_ending_signal, SA_RESETHAND);
-  }
+  for (const int s : kEndingSignals) restore_before_default_action(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) restore_before_default_action(s);
   set_handler(SIGTSTP, on_suspend_signal, SA_RESTART);
   std::atexit(restore_at_exit);
 }
@@ -84,9 +92,13 @@ TerminalGuard::~TerminalGuard() { restore(); }
 
 bool TerminalGuard::is_terminal() const { return g_captured != 0; }
 
+// Whatever mode the terminal was left in, the entries are whole lines,
+// echoed, Enter ending them and the signal keys working.
 void TerminalGuard::enter_line_mode() {
   if (!g_captured) return;
   termios line = g_original;
+  line.c_lflag |= ICANON | ECHO | ISIG;
+  line.c_iflag = (line.c_iflag | ICRNL) & ~static_cast<tcflag_t>(IGNCR);
   line.c_cc[VSUSP] = _POSIX_VDISABLE;
   g_current = line;
   apply(line);

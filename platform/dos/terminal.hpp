@@ -16,8 +16,9 @@ class TerminalGuard {
   TerminalGuard& operator=(const TerminalGuard&) = delete;
 
   bool is_terminal() const;
-  // Line entry as DOS had it: the suspend character is an ordinary
-  // character, so Ctrl+Z reaches the input as byte 26.
+  // Line entry as DOS had it, whatever mode the terminal was in: whole
+  // lines, echoed, Enter ending them, the signal keys working; the suspend
+  // character is an ordinary character, so Ctrl+Z reaches the input as byte 26.
   void enter_line_mode();
   // One key at a time: no line editing, no echo, no signal keys.
   void enter_key_mode();

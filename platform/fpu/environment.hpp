@@ -1,14 +1,15 @@
-// The floating-point unit's exception flags and masks, as the programs' own
-// floating-point support sets them. On x86-64 the arithmetic is SSE; the
-// x87 unit computes only the logarithm and keeps every exception masked.
+// The floating-point environment of the programs: which exceptions trap, the
+// rounding, the exception flags. The arithmetic is SSE, so its control and
+// status register (MXCSR) is the whole environment that matters; the x87
+// unit runs no code of the programs and keeps the state the process started
+// with, every exception masked.
 #pragma once
 
 namespace fpu {
 
-// Exception bits, in the order of the status word.
+// Exception bits, in the order of the status register.
 enum Exception : unsigned {
   kInvalid = 0x01,
-  kDenormal = 0x02,
   kDivideByZero = 0x04,
   kOverflow = 0x08,
   kUnderflow = 0x10,
@@ -19,24 +20,24 @@ enum Exception : unsigned {
 // all others masked; the flags cleared.
 void trap_only(unsigned exceptions);
 
-// While one lives, every exception is masked and the flags start clear;
-// its end puts masks and flags back as they were. For work that is no part
-// of the computation and must neither stop it nor leave flags behind.
-class HeldExceptions {
- public:
-  HeldExceptions();
-  ~HeldExceptions();
-  HeldExceptions(const HeldExceptions&) = delete;
-  HeldExceptions& operator=(const HeldExceptions&) = delete;
-
- private:
-  unsigned saved_control_;
-  unsigned short saved_x87_control_;
-  unsigned short saved_x87_status_;
+namespace held {
+// The environment as hold() found it, for release() to put back.
+struct Saved {
+  unsigned control_and_status;
 };
+Saved hold();
+void release(Saved saved);
+}  // namespace held
 
-// Raises invalid operation by performing one, so that it traps where it is
-// unmasked; the result is discarded.
-void raise_invalid();
+// Runs f with every exception masked and the flags clear, then puts masks
+// and flags back as they were: for work that is no part of the computation
+// (a library conversion, the terminal code) and must neither stop it nor
+// leave flags behind.
+template <class F>
+void with_exceptions_held(F&& f) {
+  const held::Saved saved = held::hold();
+  f();
+  held::release(saved);
+}
 
 }  // namespace fpu

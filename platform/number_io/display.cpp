@@ -31,7 +31,7 @@ FixedParts split_fixed(std::uint32_t magnitude_bits) {
   const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
   if (e >= 0) return {static_cast<u128>(m) << e, 0};
 
-  const int k = -e;  // x = m / 2^k
+  const int k = -e;            // x = m / 2^k
   if (k >= 64) return {0, 0};  // m·10^6 < 2^44, so below half a millionth
   const u128 integer = m >> k;
   const std::uint64_t remainder = m & ((std::uint64_t{1} << k) - 1);

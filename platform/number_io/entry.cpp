@@ -28,7 +28,7 @@ void NumberText::keep_digit(char d) {
 
 void NumberText::add_integer_digit(char d) {
   if (count_ == 0 && d == '0') return;  // leading zero
-  if (count_ == kMaxDigits) ++scale_;    // dropped, but still a power of ten
+  if (count_ == kMaxDigits) ++scale_;   // dropped, but still a power of ten
   keep_digit(d);
 }
 
@@ -66,8 +66,9 @@ float NumberText::to_float() const {
   // The library conversion raises overflow and underflow for values out of
   // range; reading a number is never a floating-point fault, so those flags
   // (and any trap they would take) are kept away from the program.
-  const fpu::HeldExceptions held;
-  return std::strtof(text, nullptr);
+  float value = 0.0f;
+  fpu::with_exceptions_held([&] { value = std::strtof(text, nullptr); });
+  return value;
 }
 
 }  // namespace number_io

@@ -80,7 +80,9 @@ std::size_t utf8_to_cp1252(std::string_view utf8_text, char* out, std::size_t ca
   std::size_t used = 0;
   for (std::size_t i = 0; i < utf8_text.size() && used < capacity;) {
     const utf8::Decoded d = utf8::decode(utf8_text.substr(i));
-    const int byte = d.length == 0 ? -1 : d.character < 0x80 ? static_cast<int>(d.character) : cp1252_byte_for(d.character);
+    const int byte = d.length == 0       ? -1
+                     : d.character < 0x80 ? static_cast<int>(d.character)
+                                          : cp1252_byte_for(d.character);
     out[used++] = byte < 0 ? '?' : static_cast<char>(byte);
     i += d.length == 0 ? 1 : d.length;
   }

@@ -91,7 +91,9 @@ Key numbered_key(int code, unsigned modifiers) {
   constexpr struct { int first_code, last_code, first_number; } kGroups[] = {
       {11, 15, 1}, {17, 21, 6}, {23, 26, 11}, {28, 29, 15}, {31, 34, 17}};
   for (const auto& g : kGroups) {
-    if (code >= g.first_code && code <= g.last_code) return function(N::f, modifiers, g.first_number + code - g.first_code);
+    if (code >= g.first_code && code <= g.last_code) {
+      return function(N::f, modifiers, g.first_number + code - g.first_code);
+    }
   }
   return other();
 }

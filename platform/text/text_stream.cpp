@@ -1,21 +1,50 @@
 #include "platform/text/text_stream.hpp"
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/number_io/entry.hpp"
 
 namespace text {
 
-void write_all(int fd, const char* data, std::size_t size) noexcept {
+int write_all(int fd, const char* data, std::size_t size) noexcept {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere to write to: the text is lost, as on DOS
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // no progress, and no reason given
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+void reserve_standard_descriptors() noexcept {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, as those below it are open.
+    const int reserved = ::open("/dev/null", O_RDONLY);
+    if (reserved != fd && reserved >= 0) ::close(reserved);
+  }
+}
+
+void report_failure(TextOutput& err, std::string_view program, int error) {
+  err.write(program);
+  err.write(": ");
+  err.write(std::strerror(error));
+  err.write("\n");
+}
+
+std::string_view line_end(int fd) noexcept {
+  termios settings{};
+  if (::tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0) {
+    return "\n";
+  }
+  return "\r\n";
 }
 
 TextOutput::TextOutput(int fd, Buffering buffering, GlyphTable code_page)
@@ -44,23 +73,28 @@ void TextOutput::append_to_block(char c) {
 }
 
 void TextOutput::flush() noexcept {
-  write_all(fd_, block_, used_);
+  send(block_, used_);
   used_ = 0;
+}
+
+void TextOutput::send(const char* data, std::size_t size) noexcept {
+  const int error = write_all(fd_, data, size);
+  if (error_ == 0) error_ = error;
 }
 
 // The whole text goes to the terminal in as few writes as the frame allows.
 void TextOutput::write_to_terminal(std::string_view text) {
+  const std::string_view line_break = line_end(fd_);
   char frame[1024];
   std::size_t used = 0;
   for (const char c : text) {
     if (used + 2 * TerminalCharset::kMaxBytes > sizeof frame) {
-      write_all(fd_, frame, used);
+      send(frame, used);
       used = 0;
     }
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
-      frame[used++] = '\r';
-      frame[used++] = '\n';
+      for (const char b : line_break) frame[used++] = b;
     } else if (byte >= 0x20 && byte < 0x7F) {
       frame[used++] = c;
     } else {
@@ -69,7 +103,7 @@ void TextOutput::write_to_terminal(std::string_view text) {
       for (std::size_t i = 0; i < n; ++i) frame[used++] = glyph[i];
     }
   }
-  write_all(fd_, frame, used);
+  send(frame, used);
 }
 
 TextInput::TextInput(int fd) : fd_(fd), terminal_(::isatty(fd) == 1) {}

@@ -1,5 +1,6 @@
 // Text streams as the DOS and Windows C runtimes had them: "\n" goes out as
-// CR LF, CR is dropped coming in, and byte 26 (Ctrl+Z) ends the input for good.
+// CR LF (to a terminal, as it shows one line break), CR is dropped coming in,
+// and byte 26 (Ctrl+Z) ends the input for good.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,10 @@
 
 namespace text {
 
-// An output stream of single-byte text in one code page. On a terminal it is unbuffered
-// and each byte reaches the terminal as its glyph; elsewhere the bytes go
-// out as they are, in blocks of kBlock bytes when it is buffered.
+// An output stream of single-byte text in one code page. On a terminal it is
+// unbuffered, each byte reaches the terminal as its glyph and a line break
+// as line_end() has it; elsewhere the bytes go out as they are, "\n" as
+// CR LF, in blocks of kBlock bytes when it is buffered.
 class TextOutput {
  public:
   static constexpr std::size_t kBlock = 512;
@@ -27,10 +29,14 @@ class TextOutput {
   // Writes out whatever the block buffer holds. Safe in a signal handler.
   void flush() noexcept;
   bool is_terminal() const { return terminal_; }
+  // The system's error number for the first write that failed, or 0. The
+  // text of a failed write is lost, as on DOS; the program says so at its end.
+  int error() const { return error_; }
 
  private:
   void write_to_terminal(std::string_view text);
   void append_to_block(char c);
+  void send(const char* data, std::size_t size) noexcept;
 
   int fd_;
   bool terminal_;
@@ -39,6 +45,7 @@ class TextOutput {
   TerminalCharset charset_;
   char block_[kBlock];
   std::size_t used_ = 0;
+  int error_ = 0;
 };
 
 // An input stream read through a buffer of kBuffer bytes, a line at a time
@@ -67,7 +74,24 @@ class TextInput {
   bool end_after_buffer_ = false;
 };
 
-// Writes bytes to a descriptor, retrying after signals. Safe in a signal handler.
-void write_all(int fd, const char* data, std::size_t size) noexcept;
+// Writes bytes to a descriptor, retrying after signals. Returns 0, or the
+// system's error number when a write fails. Safe in a signal handler.
+int write_all(int fd, const char* data, std::size_t size) noexcept;
+
+// Opens /dev/null, read-only, on each standard descriptor that is closed,
+// so that no file the program opens takes its place (output meant for
+// standard output would land in it); writes to it still fail, with EBADF.
+void reserve_standard_descriptors() noexcept;
+
+// Writes "<program>: <the system's text for error>" as one line.
+void report_failure(TextOutput& err, std::string_view program, int error);
+
+// The line end that shows one line break on fd. A terminal whose output
+// processing turns LF into CR LF (OPOST and ONLCR) gets LF alone: a CR of
+// our own on top would show nothing more on screen, but typescripts and logs
+// would keep it. Any other terminal, and files and pipes, get CR LF. Looked
+// up at each call, as the settings may change while the program runs. Safe
+// in a signal handler.
+std::string_view line_end(int fd) noexcept;
 
 }  // namespace text

@@ -1,9 +1,7 @@
 #include "platform/win/fp_support.hpp"
 
-#include <setjmp.h>
-#include <signal.h>
-
 #include "platform/fpu/environment.hpp"
+#include "platform/fpu/trap_runner.hpp"
 
 namespace win {
 namespace {
@@ -15,23 +13,18 @@ constexpr int kUnderflow = 0x85;
 constexpr int kInexact = 0x86;
 constexpr int kExceptionRaised = 0x8C;
 
-sigjmp_buf g_stop;
-
-int code_for(int signal_code) {
-  switch (signal_code) {
-    case FPE_FLTINV: return kInvalid;
-    case FPE_FLTDIV: return kDivideByZero;
-    case FPE_FLTOVF: return kOverflow;
-    case FPE_FLTUND: return kUnderflow;
-    case FPE_FLTRES: return kInexact;
-    default: return kExceptionRaised;
+int code_for(fpu::Trap trap) {
+  switch (trap) {
+    case fpu::Trap::none: return 0;
+    case fpu::Trap::invalid: return kInvalid;
+    case fpu::Trap::divide_by_zero: return kDivideByZero;
+    case fpu::Trap::overflow: return kOverflow;
+    case fpu::Trap::underflow: return kUnderflow;
+    case fpu::Trap::inexact: return kInexact;
+    case fpu::Trap::other: break;
   }
+  return kExceptionRaised;
 }
-
-// The trap comes from the computation itself, never from inside the C
-// library or the terminal code, which run with exceptions held; leaving the
-// handler by a jump is therefore safe, and returning would fault again.
-[[noreturn]] void on_trap(int, siginfo_t* info, void*) { siglongjmp(g_stop, code_for(info->si_code)); }
 
 }  // namespace
 
@@ -52,21 +45,7 @@ const char* fp_exception_name(int code) {
 }
 
 int run_with_fp_support(void (*program_main)()) {
-  struct sigaction action {};
-  struct sigaction previous {};
-  action.sa_sigaction = on_trap;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, &previous);
-
-  const int code = sigsetjmp(g_stop, 1);
-  if (code == 0) {
-    fpu::trap_only(fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow);
-    program_main();
-  }
-  fpu::trap_only(0);
-  sigaction(SIGFPE, &previous, nullptr);
-  return code;
+  return code_for(fpu::run_with_traps(fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow, program_main));
 }
 
 }  // namespace win

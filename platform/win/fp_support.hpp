@@ -3,6 +3,8 @@
 // operand, underflow and inexact result are masked and pass.
 #pragma once
 
+#include "platform/fpu/environment.hpp"
+
 namespace win {
 
 // Runs the program's main with the exceptions unmasked. Returns 0 when it
@@ -14,17 +16,8 @@ int run_with_fp_support(void (*program_main)());
 // The name the support gives an exception code.
 const char* fp_exception_name(int code);
 
-// Runs f with every exception masked and the flags left as they were:
-// code that is no part of the computation must neither stop nor leave flags.
-template <class F>
-void with_exceptions_held(F&& f);
+// The exception hold of the floating-point environment, under the name the
+// window code calls it by.
+using fpu::with_exceptions_held;
 
 }  // namespace win
-
-#include "platform/fpu/environment.hpp"
-
-template <class F>
-void win::with_exceptions_held(F&& f) {
-  const fpu::HeldExceptions held;
-  f();
-}

@@ -6,6 +6,7 @@
 
 #include "model/model.hpp"
 #include "platform/text/code_pages.hpp"
+#include "platform/text/text_stream.hpp"
 #include "platform/win/fp_support.hpp"
 #include "platform/win/program_file.hpp"
 #include "platform/win/window_console.hpp"
@@ -47,13 +48,14 @@ int run_in(SomeConsole& console, const ProgramFile& file, void (*program_main)(C
 }  // namespace
 
 int run_program(void (*program_main)(Console& console)) {
+  text::reserve_standard_descriptors();
   text::take_terminal_locale();
   const ProgramFile file;
   if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) {
     WindowConsole window(file);
     if (window.open()) return run_in(window, file, program_main);
   }
-  PlainConsole plain;
+  PlainConsole plain(file);
   return run_in(plain, file, program_main);
 }
 

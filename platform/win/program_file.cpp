@@ -44,7 +44,8 @@ ProgramFile::ProgramFile() {
 ProgramFile::ProgramFile(std::string_view path) {
   title_length_ = copy_safely(path, title_, kMaxTitle);
   const std::size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
+  const std::string_view name =
+      slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
   name_length_ = copy_safely(name, name_, kMaxTitle);
 }
 

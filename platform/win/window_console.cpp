@@ -68,17 +68,36 @@ void WindowConsole::end_program(int status) {
   std::exit(status);
 }
 
-PlainConsole::PlainConsole()
-    : out_(STDOUT_FILENO, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
+namespace {
+
+// A caption, which is UTF-8 like the file name it comes from, in the
+// Windows ANSI of the streams.
+std::string_view in_ansi(std::string_view caption, char (&out)[ProgramFile::kMaxTitle]) {
+  return {out, text::utf8_to_cp1252(caption, out, sizeof out)};
+}
+
+}  // namespace
+
+PlainConsole::PlainConsole(const ProgramFile& file)
+    : file_(file),
+      out_(STDOUT_FILENO, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
       err_(STDERR_FILENO, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
       in_(STDIN_FILENO) {}
 
 void PlainConsole::message_box(std::string_view caption, std::string_view text) {
   char ansi_caption[ProgramFile::kMaxTitle];
-  err_.write(std::string_view(ansi_caption, text::utf8_to_cp1252(caption, ansi_caption, sizeof ansi_caption)));
+  err_.write(in_ansi(caption, ansi_caption));
   err_.write(": ");
   err_.write(text);
   if (!text.ends_with('\n')) err_.write("\n");  // one line per box
+}
+
+// Results that never arrived must not pass for a run that went well.
+int PlainConsole::end_and_wait() {
+  if (out_.error() == 0) return 0;
+  char ansi_name[ProgramFile::kMaxTitle];
+  text::report_failure(err_, in_ansi(file_.name(), ansi_name), out_.error());
+  return kOutputFailedStatus;
 }
 
 }  // namespace win

@@ -12,6 +12,8 @@ namespace win {
 
 // Exit status when a break key or closing the window ends a waiting read.
 inline constexpr int kBreakStatus = 255;
+// Exit status when standard output could not be written on the plain streams.
+inline constexpr int kOutputFailedStatus = 1;
 
 class WindowConsole final : public Console {
  public:
@@ -38,18 +40,21 @@ class WindowConsole final : public Console {
 
 // The same dialogue on the plain streams, for scripts: what the window
 // would show goes to standard output, message boxes to standard error as
-// "caption: text", and nothing waits at the end.
+// "caption: text", and nothing waits at the end. Output that could not be
+// written is reported at the end, as "<file name>: <reason>", with
+// kOutputFailedStatus.
 class PlainConsole final : public Console {
  public:
-  PlainConsole();
+  explicit PlainConsole(const ProgramFile& file);
   void write(std::string_view text) override { out_.write(text); }
   int get() override { return in_.get(); }
   void unget(int c) override { in_.unget(c); }
   void message_box(std::string_view caption, std::string_view text) override;
-  int end_and_wait() override { return 0; }
+  int end_and_wait() override;
   void vanish() override {}
 
  private:
+  const ProgramFile& file_;
   text::TextOutput out_;
   text::TextOutput err_;
   text::TextInput in_;

@@ -132,10 +132,10 @@ constexpr int kKept = 8;
 struct Tally {
   unsigned long calls = 0;
   unsigned long before_start = 0;
-  unsigned long direct = 0;         // called from the program's text
-  unsigned long through_cxx = 0;    // made by libstdc++ for the program
-  unsigned long through_c = 0;      // made by libc for the program
-  Sighting own_seen[kKept];         // direct ones and libstdc++'s, in order
+  unsigned long direct = 0;       // called from the program's text
+  unsigned long through_cxx = 0;  // made by libstdc++ for the program
+  unsigned long through_c = 0;    // made by libc for the program
+  Sighting own_seen[kKept];       // direct ones and libstdc++'s, in order
   Sighting c_runtime_seen[kKept];
   unsigned long own() const { return direct + through_cxx; }
 };
@@ -223,7 +223,8 @@ class ReportText {
       add("%#lx", static_cast<unsigned long>(address));
       return;
     }
-    add("%s+%#lx", where.dli_fname, static_cast<unsigned long>(address - reinterpret_cast<std::uintptr_t>(where.dli_fbase)));
+    add("%s+%#lx", where.dli_fname,
+        static_cast<unsigned long>(address - reinterpret_cast<std::uintptr_t>(where.dli_fbase)));
     if (where.dli_sname != nullptr) add(" (%s)", where.dli_sname);
   }
   void write_to(const char* path) const {

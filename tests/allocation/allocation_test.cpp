@@ -3,25 +3,19 @@
 // has the allocation probe preloaded; its report says how many allocations
 // came from the program's own code. What ncurses, libc and libstdc++
 // allocate for themselves is theirs and not counted.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "support/run_program.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 
@@ -31,10 +25,10 @@ using pty_harness::Ends;
 using pty_harness::ProcessEnd;
 using pty_harness::PtySession;
 using pty_harness::Shows;
+using test_support::RunResult;
 
 constexpr std::string_view kOwnLine = "from the program's own code: ";
 constexpr std::string_view kCallsLine = "allocation calls: ";
-constexpr std::chrono::seconds kPatience{30};
 
 // A file name for the probe's report, removed again at the end.
 class ReportFile {
@@ -73,7 +67,8 @@ std::optional<long> count_in(const std::string& report, std::string_view label) 
   if (!own) return ::testing::AssertionFailure() << "the probe wrote no report, or not one it knows: \"" << text << '"';
   if (*own != 0) {
     return ::testing::AssertionFailure() << *own << " allocations from the program's own code (for the line, "
-                                         << "addr2line -f -C -i -e FILE with each offset less one):\n" << text;
+                                         << "addr2line -f -C -i -e FILE with each offset less one):\n"
+                                         << text;
   }
   return ::testing::AssertionSuccess();
 }
@@ -83,125 +78,51 @@ std::vector<std::string> probe_environment(const ReportFile& report) {
           "PATH=/usr/bin:/bin"};
 }
 
+// Each case is named in the test's name, and shown by that name.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& tested) {
+  return tested.param.name;
+}
+template <class Case>
+void print_case(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // --- on pipes ------------------------------------------------------------------
 
-struct PipedRun {
-  int status = -1;  // as waitpid gives it
-  std::string out, err;
+struct PipedCase {
+  const char* name;
+  const char* program;
+  std::string_view input;
+  std::string RunResult::*stream;  // where the expected text appears
+  std::string_view expected;
 };
 
-struct Pipe {
-  int read_end = -1, write_end = -1;
-  Pipe() {
-    int fds[2] = {-1, -1};
-    if (::pipe2(fds, O_CLOEXEC) == 0) {
-      read_end = fds[0];
-      write_end = fds[1];
-    }
-  }
-  ~Pipe() {
-    close_read();
-    close_write();
-  }
-  void close_read() {
-    if (read_end >= 0) ::close(read_end);
-    read_end = -1;
-  }
-  void close_write() {
-    if (write_end >= 0) ::close(write_end);
-    write_end = -1;
-  }
+const PipedCase kPipedCases[] = {
+    {"QuinlarSampleSession", QUINLAR_PATH, "100\n1\n10\n0.1\n", &RunResult::out, "petroleum oil is 8.871104 g/mol"},
+    {"QuinlarFaultReports", QUINLAR_PATH, "0 1 10 0.1\n", &RunResult::err, "log10: DOMAIN error"},
+    {"TamrelPlainStreams", TAMREL_PATH, "100\n10\n", &RunResult::out, "petroleum oil is 477.951080 g/mol"},
+    {"TamrelPlainStreamsFaultReport", TAMREL_PATH, "0 10\n", &RunResult::err, "tamrel: log10: DOMAIN error"},
 };
 
-std::string read_all(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-    if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-    if (n < 0 && errno != EINTR) break;
-  }
-  return text;
-}
+void PrintTo(const PipedCase& c, std::ostream* os) { print_case(c, os); }
 
-// Waits for the program, killing it when it takes far too long.
-int wait_for(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return status;
-}
+class PipedAllocations : public ::testing::TestWithParam<PipedCase> {};
 
-// The input waits in a pipe, closed behind it; the outputs are small enough
-// to wait in their pipes until the program has ended.
-PipedRun run_piped(const char* program, std::string_view input, const ReportFile& report) {
-  std::vector<std::string> environment = probe_environment(report);
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  char* const argv[] = {const_cast<char*>(program), nullptr};
-
-  Pipe in, out, err;
-  if (::write(in.write_end, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
-  in.close_write();
-  const pid_t pid = ::fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    ::dup2(in.read_end, STDIN_FILENO);
-    ::dup2(out.write_end, STDOUT_FILENO);
-    ::dup2(err.write_end, STDERR_FILENO);
-    ::execve(program, argv, envp.data());
-    ::_exit(127);
-  }
-  out.close_write();
-  err.close_write();
-  PipedRun run;
-  run.status = wait_for(pid);
-  run.out = read_all(out.read_end);
-  run.err = read_all(err.read_end);
-  return run;
-}
-
-bool exited_normally(const PipedRun& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
-
-TEST(QuinlarAllocations, NoneOfItsOwnInTheSampleSession) {
+TEST_P(PipedAllocations, NoneOfTheProgramsOwn) {
+  const PipedCase& c = GetParam();
   ReportFile report;
-  const PipedRun run = run_piped(QUINLAR_PATH, "100\n1\n10\n0.1\n", report);
-  EXPECT_TRUE(exited_normally(run)) << "status " << run.status << ", standard error: " << run.err;
-  EXPECT_NE(run.out.find("petroleum oil is 8.871104 g/mol"), std::string::npos) << run.out;
+  const RunResult run = test_support::run_program(c.program, c.input, probe_environment(report));
+  EXPECT_EQ(run.exit_status, 0) << "signal " << run.signal << ", standard error: " << run.err;
+  EXPECT_NE((run.*c.stream).find(c.expected), std::string::npos) << run.out << run.err;
   EXPECT_TRUE(NoOwnAllocations(report));
 }
 
-TEST(QuinlarAllocations, NoneOfItsOwnWithFaultReports) {
-  ReportFile report;
-  const PipedRun run = run_piped(QUINLAR_PATH, "0 1 10 0.1\n", report);
-  EXPECT_TRUE(exited_normally(run)) << "status " << run.status << ", standard error: " << run.err;
-  EXPECT_NE(run.err.find("log10: DOMAIN error"), std::string::npos) << run.err;
-  EXPECT_TRUE(NoOwnAllocations(report));
-}
-
-TEST(TamrelAllocations, NoneOfItsOwnOnPlainStreams) {
-  ReportFile report;
-  const PipedRun run = run_piped(TAMREL_PATH, "100\n10\n", report);
-  EXPECT_TRUE(exited_normally(run)) << "status " << run.status << ", standard error: " << run.err;
-  EXPECT_NE(run.out.find("petroleum oil is 477.951080 g/mol"), std::string::npos) << run.out;
-  EXPECT_TRUE(NoOwnAllocations(report));
-}
-
-TEST(TamrelAllocations, NoneOfItsOwnOnPlainStreamsWithAFaultReport) {
-  ReportFile report;
-  const PipedRun run = run_piped(TAMREL_PATH, "0 10\n", report);
-  EXPECT_TRUE(exited_normally(run)) << "status " << run.status << ", standard error: " << run.err;
-  EXPECT_NE(run.err.find("tamrel: log10: DOMAIN error"), std::string::npos) << run.err;
-  EXPECT_TRUE(NoOwnAllocations(report));
-}
+INSTANTIATE_TEST_SUITE_P(Runs, PipedAllocations, ::testing::ValuesIn(kPipedCases), case_name<PipedCase>);
 
 // --- in tamrel's window ------------------------------------------------------------
 
 constexpr winsize kScreen{26, 80, 0, 0};  // the title bar and the 80x25 text
-
 
 void start_window(PtySession& session, const ReportFile& report) {
   std::vector<std::string> environment = probe_environment(report);
@@ -217,37 +138,47 @@ void start_window(PtySession& session, const ReportFile& report) {
   return ::testing::AssertionFailure() << "the probe saw no allocation at all; it said:\n" << text;
 }
 
-TEST(TamrelAllocations, NoneOfItsOwnInItsWindowUntilClosed) {
+// What is shown, then what is typed at it, until the window is closed.
+struct Step {
+  std::string_view shows;
+  std::string_view then_type;
+};
+
+struct WindowCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+const WindowCase kWindowCases[] = {
+    {"UntilClosed",
+     {{"insert the kinematic viscosity", "100\r"},
+      {"at 210", "10\r"},
+      {"petroleum oil is 477.951080 g/mol", ""},
+      {"(Inactive", "\x11"}}},  // Ctrl+Q
+    {"WithAMessageBox",
+     {{"insert the kinematic viscosity", "0\r"},
+      {"at 210", "10\r"},
+      {"DOMAIN error", "\r"},  // confirms the box
+      {"(Inactive", "\x11"}}},
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { print_case(c, os); }
+
+class WindowAllocations : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowAllocations, NoneOfTamrelsOwn) {
   ReportFile report;
   PtySession session(pty_harness::distinctive_settings(), kScreen);
   start_window(session, report);
-  ASSERT_TRUE(Shows(session, "insert the kinematic viscosity"));
-  session.type("100\r");
-  ASSERT_TRUE(Shows(session, "at 210"));
-  session.type("10\r");
-  ASSERT_TRUE(Shows(session, "petroleum oil is 477.951080 g/mol"));
-  ASSERT_TRUE(Shows(session, "(Inactive"));
-  session.type("\x11");  // Ctrl+Q
+  for (const Step& step : GetParam().steps) {
+    ASSERT_TRUE(Shows(session, step.shows));
+    if (!step.then_type.empty()) session.type(step.then_type);
+  }
   ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
   EXPECT_TRUE(NoOwnAllocations(report));
   EXPECT_TRUE(ProbeSawAllocations(report));
 }
 
-TEST(TamrelAllocations, NoneOfItsOwnInItsWindowWithAMessageBox) {
-  ReportFile report;
-  PtySession session(pty_harness::distinctive_settings(), kScreen);
-  start_window(session, report);
-  ASSERT_TRUE(Shows(session, "insert the kinematic viscosity"));
-  session.type("0\r");
-  ASSERT_TRUE(Shows(session, "at 210"));
-  session.type("10\r");
-  ASSERT_TRUE(Shows(session, "DOMAIN error"));
-  session.type("\r");  // confirms the box
-  ASSERT_TRUE(Shows(session, "(Inactive"));
-  session.type("\x11");
-  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
-  EXPECT_TRUE(NoOwnAllocations(report));
-  EXPECT_TRUE(ProbeSawAllocations(report));
-}
+INSTANTIATE_TEST_SUITE_P(Tamrel, WindowAllocations, ::testing::ValuesIn(kWindowCases), case_name<WindowCase>);
 
 }  // namespace

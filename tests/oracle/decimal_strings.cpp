@@ -13,9 +13,9 @@ constexpr std::uint32_t kSignBit = 0x8000'0000u;
 constexpr std::uint32_t kLargestFinite = 0x7f7f'ffffu;
 
 // The floats at the edges of the format and of its subnormal range.
-constexpr std::uint32_t kEdgeBits[] = {0x0000'0000u, 0x0000'0001u, 0x0000'0002u, 0x0000'0003u, 0x007f'fffeu,
-                                       0x007f'ffffu, 0x0080'0000u, 0x0080'0001u, 0x3f80'0000u, 0x7f7f'fffeu,
-                                       kLargestFinite};
+constexpr std::uint32_t kEdgeBits[] = {0x0000'0000u, 0x0000'0001u, 0x0000'0002u,  0x0000'0003u,
+                                       0x007f'fffeu, 0x007f'ffffu, 0x0080'0000u,  0x0080'0001u,
+                                       0x3f80'0000u, 0x7f7f'fffeu, kLargestFinite};
 
 // significand × 2^exponent, exactly.
 struct Binary {

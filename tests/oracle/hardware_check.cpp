@@ -70,8 +70,12 @@ bool check_narrowing(Operands& operands) {
   const std::uint32_t bits = operands.float_bits();
   const double low = std::bit_cast<float>(bits), high = std::bit_cast<float>(bits + 1);
   const double halfway = bits == 0x7f7f'ffffu ? 0x1.ffffffp+127 : low + (high - low) / 2;
-  const double candidates[] = {low, halfway, std::nextafter(halfway, 0.0), std::nextafter(halfway, INFINITY),
-                               -halfway, operands.with_exponent(-160, 130)};
+  const double candidates[] = {low,
+                               halfway,
+                               std::nextafter(halfway, 0.0),
+                               std::nextafter(halfway, INFINITY),
+                               -halfway,
+                               operands.with_exponent(-160, 130)};
   bool ok = true;
   for (const double x : candidates) {
     const float hardware = static_cast<float>(x), reference = reference_narrowing(x);

@@ -6,6 +6,7 @@
 // evaluation with every step in double fails the run.
 //
 //   model_oracle [--entries N] [--seed N]
+//   model_oracle --exhaustive [...]   every positive float entry's H100 (exhaustive.hpp)
 #include <bit>
 #include <cfenv>
 #include <cfloat>
@@ -18,23 +19,21 @@
 #include <string>
 #include <vector>
 
-#include "model/model.hpp"
+#include "displayed.hpp"
+#include "exhaustive.hpp"
+#include "fault_reports.hpp"
 #include "hardware_check.hpp"
+#include "model/model.hpp"
 #include "options.hpp"
 #include "platform/number_io/display.hpp"
 #include "reference_model.hpp"
 
 namespace {
 
-std::vector<std::string> g_reports;
-
-}  // namespace
-
-void model::deliver_fault_report(const char* text) { g_reports.emplace_back(text); }
-
-namespace {
-
 using oracle::Chain;
+using oracle::display_of_program;
+using oracle::display_of_reference;
+using oracle::Displayed;
 using oracle::Entry;
 using oracle::Real;
 using oracle::StopFlags;
@@ -71,8 +70,8 @@ const float kInf = INFINITY;
 // Over float bit patterns, so every binade weighs the same.
 float draw_viscosity(Draw& d) {
   const unsigned p = d.percent();
-  if (p < 60) return d.float_between(0.4f, FLT_MAX);  // the whole domain
-  if (p < 75) return d.float_between(0.5f, 5000.0f);  // measured oils
+  if (p < 60) return d.float_between(0.4f, FLT_MAX);                                 // the whole domain
+  if (p < 75) return d.float_between(0.5f, 5000.0f);                                 // measured oils
   if (p < 80) return float_of(d.between(bits_of(0.4f) - 16, bits_of(0.4f) + 4096));  // the domain's edge
   if (p < 88) {  // above -0.6, below 0.4: the second logarithm's domain fault
     if (d.coin()) return float_of(d.between(bits_of(-0.0f), bits_of(-0.6f) - 1));
@@ -130,25 +129,15 @@ struct Outcome {
   std::vector<std::string> reports;
 };
 
-// Exactly as the dialogue: entries widened to double, the calls in order.
+// The program's own chain, from the entries widened to double.
 Outcome run_program(const Entry& e) {
   Outcome o{};
-  g_reports.clear();
+  std::vector<std::string>& reports = oracle::thread_fault_reports().texts;
+  reports.clear();
   std::feclearexcept(FE_ALL_EXCEPT);
-  Chain& c = o.chain;
-  const double v11 = e.v1, ev11 = e.ev1, v22 = e.v2, ev22 = e.ev2;
-  c.h1 = model::H(v11);
-  c.eh1 = model::eH(v11, ev11);
-  c.h2 = model::H(v22);
-  c.eh2 = model::eH(v22, ev22);
-  c.f = c.h1 - c.h2;
-  c.ef = c.eh1 + c.eh2;
-  c.ss = model::S(c.f);
-  c.ess = model::eS(c.f, c.ef);
-  c.m = model::MW(c.ss, c.h1);
-  c.em = model::eMW(c.h1, c.ess, c.ss, c.eh1);
+  o.chain = model::error_chain(e.v1, e.ev1, e.v2, e.ev2);
   o.flags = raised_stop_flags();
-  o.reports = g_reports;
+  o.reports = reports;
   return o;
 }
 
@@ -163,45 +152,21 @@ Outcome run_reference(oracle::Arithmetic& k, const Entry& e) {
 
 // --------------------------------------------------------- displayed values
 
-struct Displayed {
-  bool overflows;  // a finite double beyond the float range: the run stops
-  std::string text;
-};
-
-Displayed display_of_program(double x) {
-  const float narrowed = static_cast<float>(x);
-  if (std::isfinite(x) && std::isinf(narrowed)) return {true, ""};
-  char text[number_io::kDisplayCapacity];
-  const std::size_t n = number_io::format_displayed(narrowed, number_io::NegativeZero::keep_sign, text);
-  return {false, std::string(text, n)};
-}
-
-// The oracle narrows with MPFR and writes the decimals with MPFR's printf.
-Displayed display_of_reference(double x) {
-  const Real wide(x);
-  Real narrowed;
-  if (wide.is_nan()) return {false, wide.sign_bit() ? "-NAN" : "+NAN"};
-  const bool overflows = oracle::round_to_format(narrowed.get(), wide.get(), oracle::kBinary32);
-  if (overflows) return {true, ""};
-  if (narrowed.is_inf()) return {false, narrowed.sign_bit() ? "-INF" : "+INF"};
-  char text[80];
-  mpfr_snprintf(text, sizeof text, "%.6RNf", narrowed.get());
-  return {false, text};
-}
-
 struct Quantity {
   const char* name;
   double Chain::*member;
 };
 
 // The five values the dialogue narrows and prints, in the order it narrows them.
-constexpr Quantity kDisplayedQuantities[] = {
-    {"H100", &Chain::h1}, {"VSF", &Chain::f}, {"molecular weight", &Chain::m}, {"its error", &Chain::em},
-    {"S", &Chain::ss}};
+constexpr Quantity kDisplayedQuantities[] = {{"H100", &Chain::h1},
+                                             {"VSF", &Chain::f},
+                                             {"molecular weight", &Chain::m},
+                                             {"its error", &Chain::em},
+                                             {"S", &Chain::ss}};
 
 constexpr Quantity kChainQuantities[] = {
-    {"h1", &Chain::h1}, {"eh1", &Chain::eh1}, {"h2", &Chain::h2}, {"eh2", &Chain::eh2}, {"f", &Chain::f},
-    {"ef", &Chain::ef}, {"ss", &Chain::ss},   {"ess", &Chain::ess}, {"m", &Chain::m},  {"em", &Chain::em}};
+    {"h1", &Chain::h1}, {"eh1", &Chain::eh1}, {"h2", &Chain::h2},   {"eh2", &Chain::eh2}, {"f", &Chain::f},
+    {"ef", &Chain::ef}, {"ss", &Chain::ss},   {"ess", &Chain::ess}, {"m", &Chain::m},     {"em", &Chain::em}};
 
 bool narrowing_stops(const Chain& c, Displayed (*display)(double)) {
   for (const Quantity& q : kDisplayedQuantities) {
@@ -247,8 +212,7 @@ void record_ulp(UlpRecord& r, const Entry& e, double got, double expected) {
 // --------------------------------------------------------------- one way
 
 enum Function { kH, kEH, kDifference, kSum, kS, kES, kMW, kEMW, kFunctionCount };
-constexpr const char* kFunctionNames[kFunctionCount] = {"H",         "eH",        "h1 - h2", "eh1 + eh2",
-                                                         "S",         "eS",        "MW",      "eMW"};
+constexpr const char* kFunctionNames[kFunctionCount] = {"H", "eH", "h1 - h2", "eh1 + eh2", "S", "eS", "MW", "eMW"};
 constexpr std::size_t kChainCount = std::size(kChainQuantities);
 
 struct WayTally {
@@ -333,8 +297,7 @@ void print_stop_disagreement(WayTally& way, const Entry& e, bool program_stops, 
 void print_report_disagreement(WayTally& way, const Entry& e, const Outcome& p, const Outcome& q) {
   ++way.report_disagreements;
   if (!show_more(way)) return;
-  std::printf("  %s: %zu fault reports from the program, %zu expected\n", way.name, p.reports.size(),
-              q.reports.size());
+  std::printf("  %s: %zu fault reports from the program, %zu expected\n", way.name, p.reports.size(), q.reports.size());
   print_entry(e);
 }
 
@@ -413,6 +376,9 @@ bool way_a_agrees(const WayTally& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<oracle::ExhaustiveOptions> exhaustive = oracle::parse_exhaustive_options(argc, argv)) {
+    return oracle::run_exhaustive(*exhaustive);
+  }
   const std::optional<oracle::DrawOptions> options = oracle::parse_draw_options(argc, argv, "--entries", kDefaults);
   if (!options) return 2;
   if (!oracle::reference_rounds_like_hardware(options->seed, kHardwareChecks)) {

@@ -20,8 +20,7 @@ std::optional<DrawOptions> parse_draw_options(int argc, char** argv, std::string
   for (int i = 1; i < argc; i += 2) {
     const std::string_view flag = argv[i];
     const bool known = flag == count_flag || flag == "--seed";
-    if (!known || i + 1 >= argc ||
-        !parse_number(argv[i + 1], flag == count_flag ? options.count : options.seed)) {
+    if (!known || i + 1 >= argc || !parse_number(argv[i + 1], flag == count_flag ? options.count : options.seed)) {
       const std::string flag_text(count_flag);
       std::fprintf(stderr, "usage: %s [%s N] [--seed N]\n", argv[0], flag_text.c_str());
       return std::nullopt;

@@ -14,7 +14,6 @@ struct DrawOptions {
 
 // Reads "<count_flag> N" and "--seed N" in any order over the defaults;
 // prints the usage and returns nothing on anything else.
-std::optional<DrawOptions> parse_draw_options(int argc, char** argv, std::string_view count_flag,
-                                              DrawOptions defaults);
+std::optional<DrawOptions> parse_draw_options(int argc, char** argv, std::string_view count_flag, DrawOptions defaults);
 
 }  // namespace oracle

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binary_format.hpp"
+#include "model/model.hpp"
 #include "real.hpp"
 
 namespace oracle {
@@ -66,10 +67,8 @@ struct Entry {
   float v1, ev1, v2, ev2;
 };
 
-// The doubles of the chain, in the order the dialogue computes them.
-struct Chain {
-  double h1, eh1, h2, eh2, f, ef, ss, ess, m, em;
-};
+// The doubles of the chain, as the model's chain holds them.
+using Chain = model::ErrorChain;
 
 // The error chain of the dialogue, from the entries widened to double.
 Chain reference_chain(Arithmetic& k, const Entry& entry);

@@ -1,8 +1,11 @@
 // Runs a built program with its standard streams on pipes.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -13,9 +16,37 @@ struct RunResult {
   int signal = 0;        // the signal that ended it, or 0
 };
 
+// Where the program's standard output goes.
+enum class Output {
+  pipe,         // read to the end, unless the reader leaves (below)
+  closed,       // no descriptor 1 at all, as the shell's ">&-" leaves it
+  full_device,  // /dev/full, where every write fails for want of space
+  reader_gone,  // a pipe whose reader has gone before the program starts
+};
+
+// The reader of a piped standard output goes away once it has read `bytes`
+// (as `head -c` does); the input from `held_input` on is sent only after
+// that, so that the program cannot get past it while the reader is there.
+struct ReaderLeaves {
+  std::size_t bytes;
+  std::size_t held_input;
+};
+
+struct RunOptions {
+  Output output = Output::pipe;
+  bool sigpipe_ignored = false;  // as `trap '' PIPE` leaves it for the program
+  std::optional<ReaderLeaves> reader_leaves = std::nullopt;
+  // The whole environment ("NAME=value" each); by default this process's.
+  const std::vector<std::string>* environment = nullptr;
+};
+
 // Starts path with no arguments, feeds input to its standard input, closes
 // it, and collects standard output and standard error until it ends.
-RunResult run_program(const char* path, std::string_view input);
+// SIGPIPE has its default action in the program unless the options say otherwise.
+RunResult run_program(const char* path, std::string_view input, const RunOptions& options = {});
+
+// The same with the given environment and no other.
+RunResult run_program(const char* path, std::string_view input, const std::vector<std::string>& environment);
 
 // Text as the programs write it: every line break as CR LF.
 std::string crlf(std::string_view text);

@@ -3,9 +3,11 @@
 // the program ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -31,13 +33,13 @@ using pty_harness::WaitsForInput;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
-// The prompts as a UTF-8 terminal shows them: º is C2 BA, and the program's
-// CR LF line end gains a CR from ONLCR.
+// The prompts as a UTF-8 terminal shows them: º is C2 BA, and each line
+// break shows once, as CR LF.
 constexpr std::string_view kPrompts[] = {
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
 };
 const std::vector<std::string_view> kSampleEntries = {"100", "1", "10", "0.1"};
 constexpr std::string_view kSampleLastResult =
@@ -72,10 +74,12 @@ class TemporaryFile {
 // cases can name them.
 class QuinlarAtTerminal : public ::testing::Test {
  public:
-  QuinlarAtTerminal() : session(pty_harness::distinctive_settings(), kScreen), settings_before(session.settings()) {}
+  explicit QuinlarAtTerminal(const termios& settings = pty_harness::distinctive_settings())
+      : session(settings, kScreen), settings_before(session.settings()) {}
 
-  void start(std::optional<std::string> stdout_path = std::nullopt) {
-    session.start({QUINLAR_PATH, {}, {"LANG=C.UTF-8", "TERM=xterm"}, std::move(stdout_path)});
+  void start(std::optional<std::string> stdout_path = std::nullopt,
+             std::vector<std::string> environment = {"LANG=C.UTF-8", "TERM=xterm"}) {
+    session.start({QUINLAR_PATH, {}, std::move(environment), std::move(stdout_path)});
   }
 
   // The prompt is shown and the program is reading the answer to it.
@@ -102,7 +106,7 @@ class QuinlarAtTerminal : public ::testing::Test {
 
   AssertionResult reach_final_key() {
     if (AssertionResult answered = answer(kSampleEntries); !answered) return answered;
-    if (AssertionResult results = Shows(session, std::string(kSampleLastResult) + "\r\r\n"); !results) {
+    if (AssertionResult results = Shows(session, std::string(kSampleLastResult) + "\r\n"); !results) {
       return results;
     }
     return waits_for_key();
@@ -118,6 +122,29 @@ TEST_F(QuinlarAtTerminal, ShowsTheDegreeSignInTheTerminalsCharset) {
   EXPECT_EQ(session.output().find('\xA7'), std::string::npos) << printable(session.output());
 }
 
+struct Locale {
+  const char* name;
+  const char* variable;  // the environment's only locale variable, if any
+};
+
+void PrintTo(const Locale& c, std::ostream* os) { *os << c.name; }
+
+class PlainLocaleAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<Locale> {};
+
+// The C and POSIX locales name plain ASCII, but the terminals they run in
+// speak UTF-8: the prompts' º arrives as C2 BA.
+TEST_P(PlainLocaleAtTerminal, ShowsTheDegreeSignInUtf8) {
+  std::vector<std::string> environment{"TERM=xterm"};
+  if (*GetParam().variable != '\0') environment.emplace_back(GetParam().variable);
+  start(std::nullopt, environment);
+  EXPECT_TRUE(at_prompt(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PlainLocaleAtTerminal,
+                         ::testing::Values(Locale{"LangC", "LANG=C"}, Locale{"LcAllPosix", "LC_ALL=POSIX"},
+                                           Locale{"NoneSet", ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput) {
   const TemporaryFile output_file("quinlar-stdout");
   start(output_file.path());
@@ -129,7 +156,7 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
   ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
 
   // The terminal's own echo of the entries, then the program's of the key.
-  EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\r\n"));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\n"));
   const std::string written = output_file.contents();
   EXPECT_NE(written.find("insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\r\n"
                          "insert the error linked"),
@@ -137,6 +164,66 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
       << printable(written);
   EXPECT_TRUE(written.ends_with(std::string(kSampleLastResult) + "\r\n")) << printable(written);
 }
+
+// The results never reached standard output, so there is nothing to wait
+// for a key after.
+TEST_F(QuinlarAtTerminal, SaysAtOnceThatItsOutputFailed) {
+  start("/dev/full");
+  ASSERT_TRUE(WaitsForInput(session));
+  session.type("100\r1\r10\r0.1\r");
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(1)));
+  session.collect_output();
+  EXPECT_TRUE(session.output().ends_with("0.1\r\nquinlar: No space left on device\r\n")) << printable(session.output());
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+// What the terminal's own output processing does to a line break.
+struct OutputProcessing {
+  const char* name;
+  tcflag_t flags;  // of c_oflag, besides TAB3
+};
+
+void PrintTo(const OutputProcessing& c, std::ostream* os) { *os << c.name; }
+
+termios with_output_flags(tcflag_t flags) {
+  termios settings = pty_harness::distinctive_settings();
+  settings.c_oflag = flags | TAB3;
+  return settings;
+}
+
+class LineBreaksAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<OutputProcessing> {
+ public:
+  LineBreaksAtTerminal() : QuinlarAtTerminal(with_output_flags(GetParam().flags)) {}
+};
+
+// A CR of the program's own where the terminal adds one anyway would show
+// nothing more on screen, but typescripts and logs would keep both.
+TEST_P(LineBreaksAtTerminal, ShowEachLineBreakOnceInTheDialogue) {
+  start();
+  ASSERT_TRUE(reach_final_key());
+  session.type("x");
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  session.collect_output();
+  EXPECT_EQ(session.output().find("\r\r"), std::string::npos) << printable(session.output());
+  EXPECT_TRUE(session.output().ends_with(std::string(kSampleLastResult) + "\r\nx\r\n")) << printable(session.output());
+}
+
+TEST_P(LineBreaksAtTerminal, ShowEachLineBreakOnceInTheStopLines) {
+  start();
+  ASSERT_TRUE(answer({"100", "1e38", "10", "0"}));
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(3)));
+  session.collect_output();
+  EXPECT_EQ(session.output().find("\r\r"), std::string::npos) << printable(session.output());
+  EXPECT_TRUE(session.output().ends_with("\r\n\r\nFloating point error: Overflow.\r\nAbnormal program termination\r\n"))
+      << printable(session.output());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, LineBreaksAtTerminal,
+                         ::testing::Values(OutputProcessing{"NewlineBecomesCrLf", OPOST | ONLCR},
+                                           OutputProcessing{"NewlineKept", OPOST},
+                                           OutputProcessing{"NewlineFlagWithoutProcessing", ONLCR},
+                                           OutputProcessing{"NoProcessing", 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct FinalKey {
   const char* name;
@@ -159,15 +246,121 @@ TEST_P(FinalKeyAtTerminal, ShowsItsCharacterAndConsumesItWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FinalKeyAtTerminal,
-    ::testing::Values(FinalKey{"Letter", "x", "x\r\r\n"},
-                      FinalKey{"CtrlC", "\x03", "\xE2\x99\xA5\r\r\n"},         // code page 437 byte 3 is ♥
-                      FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\r\n"},     // byte 27 is ←
-                      FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\r\n"},   // é is byte 0x82
+    ::testing::Values(FinalKey{"Letter", "x", "x\r\n"},
+                      FinalKey{"CtrlC", "\x03", "\xE2\x99\xA5\r\n"},         // code page 437 byte 3 is ♥
+                      FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\n"},     // byte 27 is ←
+                      FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\n"},   // é is byte 0x82
                       FinalKey{"Enter", "\r", "\r"},
+                      FinalKey{"LineFeed", "\n", "\r"},
                       FinalKey{"CursorUp", "\x1b[A", ""},
                       FinalKey{"F1", "\x1bOP", ""},
-                      FinalKey{"ShiftF5", "\x1b[15;2~", ""}),
+                      FinalKey{"ShiftF5", "\x1b[15;2~", ""},
+                      FinalKey{"CtrlLeft", "\x1b[1;5D", ""},
+                      FinalKey{"ShiftF1WithSs3Parameter", "\x1bO2P", ""},
+                      FinalKey{"LinuxConsoleF1", "\x1b[[A", ""},
+                      FinalKey{"LinuxConsoleF5", "\x1b[[E", ""},
+                      FinalKey{"AltLetter", "\x1b" "a", ""},
+                      FinalKey{"AltEWithAcuteInUtf8", "\x1b\xC3\xA9", ""},
+                      FinalKey{"AltEnter", "\x1b\r", ""},
+                      FinalKey{"SgrMouseClick", "\x1b[<0;10;5M", ""},
+                      FinalKey{"X10MouseClick", "\x1b[M !!", ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// An Enter typed ahead, after the last entry's own, waits in the terminal's
+// line buffer, where line mode has already turned its CR into LF.
+TEST_F(QuinlarAtTerminal, TakesAnEnterTypedAheadAsTheFinalKey) {
+  start();
+  ASSERT_TRUE(answer({"100", "1", "10"}));
+  ASSERT_TRUE(at_prompt(3));
+  session.type("0.1\r\r");
+  ASSERT_TRUE(Shows(session, std::string(kSampleLastResult) + "\r\n"));
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable("\r"));
+  EXPECT_EQ(session.unread_input(), 0u) << "left for the shell to read";
+}
+
+// A terminal left in another mode, by another program or by stty, when
+// quinlar starts.
+struct StartingMode {
+  const char* name;
+  tcflag_t local_flags_off;
+  tcflag_t input_flags_off;
+  tcflag_t input_flags_on;
+};
+
+void PrintTo(const StartingMode& c, std::ostream* os) { *os << c.name; }
+
+termios in_mode(const StartingMode& mode) {
+  termios settings = pty_harness::distinctive_settings();
+  settings.c_lflag &= ~mode.local_flags_off;
+  settings.c_iflag = (settings.c_iflag & ~mode.input_flags_off) | mode.input_flags_on;
+  return settings;
+}
+
+class LineModeAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<StartingMode> {
+ public:
+  LineModeAtTerminal() : QuinlarAtTerminal(in_mode(GetParam())) {}
+};
+
+// Each entry is a whole line, edited and echoed by the terminal, ended by Enter.
+TEST_P(LineModeAtTerminal, ReadsWholeEchoedLines) {
+  start();
+  for (std::size_t index = 0; index < kSampleEntries.size(); ++index) {
+    ASSERT_TRUE(at_prompt(index));
+    session.type("9\b" + std::string(kSampleEntries[index]) + "\r");
+    ASSERT_TRUE(Shows(session, std::string(kSampleEntries[index]) + "\r\n"));
+  }
+  ASSERT_TRUE(Shows(session, std::string(kSampleLastResult) + "\r\n"));
+  ASSERT_TRUE(waits_for_key());
+  session.type("x");
+  EXPECT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+TEST_P(LineModeAtTerminal, EndsOnCtrlC) {
+  start();
+  ASSERT_TRUE(at_prompt(0));
+  session.type("\x03");
+  EXPECT_TRUE(Ends(session, ProcessEnd::signalled(SIGINT)));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LineModeAtTerminal,
+    ::testing::Values(StartingMode{"NotCanonical", ICANON, 0, 0}, StartingMode{"NoEcho", ECHO, 0, 0},
+                      StartingMode{"NoSignalKeys", ISIG, 0, 0}, StartingMode{"CrNotTurnedIntoNl", 0, ICRNL, 0},
+                      StartingMode{"CrIgnored", 0, 0, IGNCR},
+                      StartingMode{"Raw", ICANON | ECHO | ISIG | IEXTEN, ICRNL | IXON | BRKINT, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The program sleeps in a write that the terminal does not take.
+bool blocked_in_write(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string status{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+  const std::size_t close = status.rfind(')');
+  if (close == std::string::npos || close + 2 >= status.size() || status[close + 2] != 'S') return false;
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return syscall >> number && number == SYS_write;
+}
+
+class StalledTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<int> {};
+
+// Output stopped by Ctrl+S, typed right after the entry, blocks the next
+// prompt's write; the signal still ends the program at once.
+TEST_P(StalledTerminal, EndsAtOnceOnTheSignal) {
+  start();
+  ASSERT_TRUE(at_prompt(0));
+  session.type("100\r\x13");
+  ASSERT_TRUE(session.wait_until([&] { return blocked_in_write(session.pid()); })) << "never blocked in a write";
+  session.send_signal(GetParam());
+  EXPECT_TRUE(Ends(session, ProcessEnd::signalled(GetParam())));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+  session.type("\x11");  // output flows again, for whatever the session reads next
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& test) { return std::string("SIG") + ::sigabbrev_np(test.param); });
 
 struct EndOfInput {
   const char* name;
@@ -223,7 +416,7 @@ constexpr ExitPath kExitPaths[] = {
     {"FloatingPointStop",
      [](QuinlarAtTerminal& t) {
        if (AssertionResult answered = t.answer({"100", "1e38", "10", "0"}); !answered) return answered;
-       return Shows(t.session, "Floating point error: Overflow.\r\r\nAbnormal program termination\r\r\n");
+       return Shows(t.session, "Floating point error: Overflow.\r\nAbnormal program termination\r\n");
      },
      ProcessEnd::exited(3)},
     {"CtrlCAtPrompt",

@@ -7,6 +7,7 @@
 // restore. The matrix is printed once the cases have run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,19 +61,19 @@ const Program kDirectHCall{DIRECT_H_CALL_PATH, kTamrel.environment, kTamrel.size
 
 // --- quinlar's waits ---------------------------------------------------------
 
-// As a UTF-8 terminal shows them: º is C2 BA, and the program's CR LF line
-// end gains a CR from ONLCR.
+// As a UTF-8 terminal shows them: º is C2 BA, and each line break shows
+// once, as CR LF.
 constexpr std::string_view kQuinlarPrompts[] = {
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\r\n",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
+    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
 };
 // The last of them brings about the floating-point stop.
 constexpr std::string_view kQuinlarStopEntries[] = {"100", "1e38", "10", "0"};
 constexpr std::string_view kQuinlarSampleEntries[] = {"100", "1", "10", "0.1"};
 constexpr std::string_view kQuinlarSampleLastLine =
-    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol\r\r\n";
+    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol\r\n";
 
 // Each prompt is answered once it is shown and read, up to the one wanted.
 template <std::size_t N>
@@ -514,5 +516,53 @@ TEST_P(RestoreMatrix, LeavesTheTerminalAsFound) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(all_cells()),
                          [](const auto& test) { return cell_name(test.param); });
+
+// --- quinlar and the other signals whose default action ends a process -----------
+
+// Beyond the matrix's columns: at each of quinlar's waits, each of these
+// restores the terminal before it takes its default action.
+std::vector<int> quinlar_other_ending_signals() {
+  return {SIGQUIT,   SIGILL,  SIGABRT, SIGBUS,  SIGSEGV, SIGPIPE, SIGALRM, SIGUSR1,   SIGUSR2,  SIGPROF,
+          SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+}
+
+const Wait* const kQuinlarWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2, &kQuinlarPrompt3, &kQuinlarPrompt4,
+                                     &kQuinlarFinalKey};
+
+void PrintTo(const Wait* wait, std::ostream* os) { *os << wait->label; }
+
+std::string signal_name(int signal_number) {
+  if (signal_number == SIGRTMIN) return "SIGRTMIN";
+  if (signal_number == SIGRTMAX) return "SIGRTMAX";
+  return std::string("SIG") + ::sigabbrev_np(signal_number);
+}
+
+class QuinlarOtherSignals : public ::testing::TestWithParam<std::tuple<const Wait*, int>> {
+ protected:
+  // Half of these signals dump core by default; the test leaves no core files behind.
+  void SetUp() override {
+    const rlimit none{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &none), 0);
+  }
+};
+
+TEST_P(QuinlarOtherSignals, RestoreTheTerminalFirst) {
+  const auto [wait, signal_number] = GetParam();
+  ScreenSession terminal(pty_harness::distinctive_settings(), kQuinlar.size);
+  const termios before = terminal.pty().settings();
+  terminal.start({kQuinlar.path, {}, kQuinlar.environment, std::nullopt});
+  ASSERT_TRUE(wait->reach(terminal));
+  terminal.pty().send_signal(signal_number);
+  EXPECT_TRUE(pty_harness::Ends(terminal, by_signal(signal_number)));
+  EXPECT_TRUE(SameSettings(before, terminal.pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuinlarOtherSignals,
+                         ::testing::Combine(::testing::ValuesIn(kQuinlarWaits),
+                                            ::testing::ValuesIn(quinlar_other_ending_signals())),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param)->name) + "_" +
+                                  signal_name(std::get<1>(test.param));
+                         });
 
 }  // namespace

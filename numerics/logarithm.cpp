@@ -1,9 +1,9 @@
-#include "platform/fpu/logarithm.hpp"
+#include "numerics/logarithm.hpp"
 
 #include <bit>
 #include <cstdint>
 
-namespace fpu {
+namespace numerics {
 namespace {
 
 // A value held as the unevaluated sum hi + lo, for the steps whose rounding
@@ -105,4 +105,4 @@ double log10(double x) {
   return sum.hi + (sum.lo + (scaled_lo + k * kLog10Of2Lo));
 }
 
-}  // namespace fpu
+}  // namespace numerics

@@ -1,0 +1,349 @@
+#include "exhaustive.hpp"
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "displayed.hpp"
+#include "fault_reports.hpp"
+#include "hardware_check.hpp"
+#include "model/model.hpp"
+#include "numerics/logarithm.hpp"
+#include "reference_model.hpp"
+
+namespace oracle {
+namespace {
+
+// ------------------------------------------------------------------ the filter
+//
+// An entry needs MPFR only where the two ways could display another H100
+// than the program. The displayed text is a function of the float that H is
+// narrowed to, so it is enough to know that every way's double lies on the
+// same side of each float rounding boundary (the midpoints between floats)
+// as the program's double h. With e = 2^-52, an argument a = u + 0.6 >= 1
+// (the same double in the program and in way (a); within one ulp of it in
+// way (b), whose sum is rounded twice), a logarithm within lambda ulps of
+// log10 in the program, within half an ulp in way (a) and within one ulp
+// after way (b)'s two roundings, and b = log10(a) as the program has it:
+//
+//   first logarithm:   |b' - b| <= Db = ((lambda + 1) b + 1/ln 10) e
+//                      (the last term is way (b)'s argument, off by e·a)
+//   second logarithm:  |c' - c| <= Dc = (2 lambda + 1) e |c| + Db / ((b - Db) ln 10)
+//   870·c + 154:       |h' - h| <= 870 Dc + e (870 |c| + |h|)
+//
+// where |c| <= (|h| + 154) / 870. The filter takes twice that as its bound,
+// which covers the second-order terms left out above, and lambda = 2, twice
+// what the logarithm oracle finds for the model's logarithm. An entry is let
+// through without MPFR when h lies farther than the bound from both
+// boundaries around its float. Where |H| < 16, 870·c + 154 cancels and the
+// floats are dense: that region goes to MPFR whole. Entries below 0.4 have
+// a <= 1 - 2^-26, so b < 0 in every way (log10(a) < -8e-9 lies some 2^50
+// ulps below zero, beyond any logarithm's error) and the second logarithm's domain
+// fault makes H -NaN with one DOMAIN report: the program must show exactly
+// that. A sample of the entries the filter lets through, one in 1024 by a
+// hash of the entry, is run through MPFR anyway and must keep within the
+// bound (or show -NAN): a wrong filter fails the run instead of skipping.
+constexpr double kEpsilon = 0x1p-52;
+constexpr double kLogarithmUlps = 2;
+constexpr double kInverseLn10 = 0.43429448190325182765;
+constexpr double kCancellationRegion = 16;
+
+double bound_on_difference(double h, double b) {
+  const double c = (std::fabs(h) + 154) / 870;
+  const double db = ((kLogarithmUlps + 1) * b + kInverseLn10) * kEpsilon;
+  if (!(b > 2 * db)) return INFINITY;
+  const double dc = (2 * kLogarithmUlps + 1) * kEpsilon * c + db / (b - db) * kInverseLn10;
+  return 2 * (870 * dc + kEpsilon * (870 * c + std::fabs(h)));
+}
+
+// The floats on either side of h's and the midpoints to them are exact in
+// double; a value strictly between the midpoints rounds to h's float.
+bool clear_of_rounding_boundaries(double h, double bound) {
+  const float f = static_cast<float>(h);
+  const double below = (double{f} + double{std::nextafter(f, -INFINITY)}) / 2;
+  const double above = (double{f} + double{std::nextafter(f, INFINITY)}) / 2;
+  return h - bound > below && h + bound < above;
+}
+
+bool sampled(std::uint32_t bits) { return (bits * 0x9E37'79B1u) >> 22 == 0; }
+
+// ---------------------------------------------------------------- the sides
+
+double c_library_log10(double x) { return std::log10(x); }
+double h_with_c_library_log10(double u) { return model::H_with_logarithm(u, c_library_log10); }
+double model_positive_log10(double x) { return numerics::log10(x); }
+
+struct Side {
+  const char* name;
+  double (*h)(double);               // the H under test
+  double (*positive_log10)(double);  // the logarithm it uses, for the bound
+};
+
+constexpr Side kModelSide{"the model's logarithm", model::H, model_positive_log10};
+constexpr Side kCLibrarySide{"the C library's log10", h_with_c_library_log10, c_library_log10};
+
+// ------------------------------------------------------------------ tallies
+
+constexpr const char* kWayNames[] = {"way (a)", "way (b)"};
+
+struct Difference {
+  std::uint32_t bits;
+  int way;
+  std::string shown, expected;
+  std::uint64_t reports, expected_reports;
+};
+
+struct Tally {
+  std::uint64_t checked = 0;
+  std::uint64_t below_domain = 0;
+  std::uint64_t let_through = 0;
+  std::uint64_t to_mpfr = 0;
+  std::uint64_t cancellation = 0;
+  std::uint64_t near_boundary = 0;
+  std::uint64_t samples = 0;
+  double worst_fraction_of_bound = 0;
+  std::uint64_t differing[2] = {0, 0};
+  std::vector<Difference> differences;
+  std::vector<std::string> filter_failures;
+
+  void add(const Tally& t) {
+    checked += t.checked;
+    below_domain += t.below_domain;
+    let_through += t.let_through;
+    to_mpfr += t.to_mpfr;
+    cancellation += t.cancellation;
+    near_boundary += t.near_boundary;
+    samples += t.samples;
+    worst_fraction_of_bound = std::max(worst_fraction_of_bound, t.worst_fraction_of_bound);
+    for (int w = 0; w < 2; ++w) differing[w] += t.differing[w];
+    differences.insert(differences.end(), t.differences.begin(), t.differences.end());
+    filter_failures.insert(filter_failures.end(), t.filter_failures.begin(), t.filter_failures.end());
+  }
+};
+
+// ------------------------------------------------------------------- a worker
+
+class Worker {
+ public:
+  explicit Worker(const Side& side) : side_(side) { thread_fault_reports().keep_texts = false; }
+
+  void check(std::uint32_t bits) {
+    const double u = std::bit_cast<float>(bits);
+    FaultReports& reports = thread_fault_reports();
+    const std::uint64_t before = reports.count;
+    const double h = side_.h(u);
+    const std::uint64_t report_count = reports.count - before;
+    ++tally_.checked;
+    const double a = u + 0.6;
+    if (a < 1) {
+      ++tally_.below_domain;
+      const bool as_filtered = std::isnan(h) && std::signbit(h) && report_count == 1;
+      if (!as_filtered) return compare_with_mpfr(bits, u, h, report_count);
+      if (sampled(bits)) check_domain_sample(bits, u);
+      return;
+    }
+    if (!(std::fabs(h) >= kCancellationRegion)) {
+      ++tally_.cancellation;
+      return compare_with_mpfr(bits, u, h, report_count);
+    }
+    const double bound = bound_on_difference(h, side_.positive_log10(a));
+    if (!clear_of_rounding_boundaries(h, bound)) {
+      ++tally_.near_boundary;
+      return compare_with_mpfr(bits, u, h, report_count);
+    }
+    if (report_count != 0) return compare_with_mpfr(bits, u, h, report_count);
+    ++tally_.let_through;
+    if (sampled(bits)) check_bound_sample(bits, u, h, bound);
+  }
+
+  const Tally& tally() const { return tally_; }
+
+ private:
+  // H of the entry in one way, with the reports that way makes.
+  double reference_h(int way, double u) {
+    Arithmetic& k = ways_[way];
+    k.reset();
+    return H(k, Real(u)).to_double();
+  }
+
+  void compare_with_mpfr(std::uint32_t bits, double u, double h, std::uint64_t report_count) {
+    ++tally_.to_mpfr;
+    const std::string shown = display_of_program(h).text;
+    for (int way = 0; way < 2; ++way) {
+      const std::string expected = display_of_reference(reference_h(way, u)).text;
+      const std::uint64_t expected_reports = ways_[way].reports().size();
+      if (shown == expected && report_count == expected_reports) continue;
+      ++tally_.differing[way];
+      tally_.differences.push_back({bits, way, shown, expected, report_count, expected_reports});
+    }
+  }
+
+  void check_domain_sample(std::uint32_t bits, double u) {
+    ++tally_.samples;
+    for (int way = 0; way < 2; ++way) {
+      const std::string expected = display_of_reference(reference_h(way, u)).text;
+      if (expected == "-NAN" && ways_[way].reports().size() == 1) continue;
+      filter_failure(bits, way, "below 0.4 the filter takes -NAN with one report, MPFR shows " + expected);
+    }
+  }
+
+  void check_bound_sample(std::uint32_t bits, double u, double h, double bound) {
+    ++tally_.samples;
+    for (int way = 0; way < 2; ++way) {
+      const double expected = reference_h(way, u);
+      const double fraction = std::fabs(expected - h) / bound;
+      if (fraction <= 1) {
+        tally_.worst_fraction_of_bound = std::max(tally_.worst_fraction_of_bound, fraction);
+        continue;
+      }
+      char text[160];
+      std::snprintf(text, sizeof text, "H is %a, MPFR's %a: %.3g times the filter's bound %a", h, expected, fraction,
+                    bound);
+      filter_failure(bits, way, text);
+    }
+  }
+
+  void filter_failure(std::uint32_t bits, int way, const std::string& what) {
+    char head[48];
+    std::snprintf(head, sizeof head, "0x%08" PRIx32 " %s: ", bits, kWayNames[way]);
+    tally_.filter_failures.push_back(head + what);
+  }
+
+  const Side& side_;
+  Arithmetic ways_[2] = {Arithmetic(kBinary64), Arithmetic(kExtended)};
+  Tally tally_;
+};
+
+// ------------------------------------------------------------------- the run
+
+constexpr std::uint64_t kChunk = 1 << 12;
+
+Tally check_in_parallel(const ExhaustiveOptions& options, const Side& side, unsigned threads) {
+  std::atomic<std::uint64_t> next{options.first};
+  const std::uint64_t end = std::uint64_t{options.last} + 1;
+  std::vector<Tally> tallies(threads);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      {
+        Worker worker(side);
+        for (std::uint64_t from = next.fetch_add(kChunk); from < end; from = next.fetch_add(kChunk)) {
+          const std::uint64_t to = std::min(from + kChunk, end);
+          for (std::uint64_t bits = from; bits < to; ++bits) worker.check(static_cast<std::uint32_t>(bits));
+        }
+        tallies[t] = worker.tally();
+      }
+      mpfr_free_cache();  // MPFR keeps constants per thread; they go with it
+    });
+  }
+  for (std::thread& w : workers) w.join();
+  Tally total;
+  for (const Tally& t : tallies) total.add(t);
+  std::sort(total.differences.begin(), total.differences.end(), [](const Difference& x, const Difference& y) {
+    return x.bits != y.bits ? x.bits < y.bits : x.way < y.way;
+  });
+  std::sort(total.filter_failures.begin(), total.filter_failures.end());
+  return total;
+}
+
+void print_tally(const Tally& t) {
+  std::printf("entries checked: %" PRIu64 "\n", t.checked);
+  std::printf("  below 0.4, -NAN with one DOMAIN report: %" PRIu64 "\n", t.below_domain);
+  std::printf("  let through, farther than the error bound from a float rounding boundary: %" PRIu64 "\n",
+              t.let_through);
+  std::printf("  sent to MPFR: %" PRIu64 " (|H| < 16: %" PRIu64 ", near a rounding boundary: %" PRIu64 ")\n", t.to_mpfr,
+              t.cancellation, t.near_boundary);
+  std::printf("filter checked against MPFR on %" PRIu64 " sampled entries it let through: ", t.samples);
+  std::printf("%zu failures, largest difference %.3g of the bound\n", t.filter_failures.size(),
+              t.worst_fraction_of_bound);
+  for (const std::string& f : t.filter_failures) std::printf("  filter failure at %s\n", f.c_str());
+  std::printf("way (a), every step in double with a correctly rounded logarithm: %" PRIu64 " entries differ\n",
+              t.differing[0]);
+  std::printf("way (b), 64-bit working precision: %" PRIu64 " entries differ\n", t.differing[1]);
+  for (const Difference& d : t.differences) {
+    std::printf("  0x%08" PRIx32 " (%.9g) %s: H100 shown as %s, expected %s", d.bits,
+                double{std::bit_cast<float>(d.bits)}, kWayNames[d.way], d.shown.c_str(), d.expected.c_str());
+    if (d.reports != d.expected_reports) {
+      std::printf("; %" PRIu64 " fault reports, expected %" PRIu64, d.reports, d.expected_reports);
+    }
+    std::printf("\n");
+  }
+}
+
+// ------------------------------------------------------------------ options
+
+bool parse_number(std::string_view text, int base, std::uint64_t& value) {
+  if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool parse_option(ExhaustiveOptions& o, std::string_view flag, std::string_view value) {
+  std::uint64_t n = 0;
+  constexpr std::uint64_t kLastPositive = 0x7f7f'ffff;
+  if (flag == "--first" || flag == "--last") {
+    if (!parse_number(value, 16, n) || n == 0 || n > kLastPositive) return false;
+    (flag == "--first" ? o.first : o.last) = static_cast<std::uint32_t>(n);
+    return true;
+  }
+  if (flag == "--threads") {
+    if (!parse_number(value, 10, n) || n == 0 || n > 1024) return false;
+    o.threads = static_cast<unsigned>(n);
+    return true;
+  }
+  if (flag == "--logarithm" && (value == "model" || value == "c-library")) {
+    o.c_library_logarithm = value == "c-library";
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<ExhaustiveOptions> parse_exhaustive_options(int argc, char** argv) {
+  if (argc < 2 || std::string_view(argv[1]) != "--exhaustive") return std::nullopt;
+  ExhaustiveOptions options;
+  bool ok = argc % 2 == 0;
+  for (int i = 2; ok && i + 1 < argc; i += 2) ok = parse_option(options, argv[i], argv[i + 1]);
+  if (!ok || options.first > options.last) {
+    std::fprintf(stderr,
+                 "usage: %s --exhaustive [--first HEX] [--last HEX] [--threads N] [--logarithm model|c-library]\n"
+                 "  HEX: float bit patterns of positive finite entries, 1 to 7f7fffff, first <= last\n",
+                 argv[0]);
+    std::exit(2);
+  }
+  return options;
+}
+
+int run_exhaustive(const ExhaustiveOptions& options) {
+  if (!mpfr_buildopt_tls_p()) {
+    std::printf("this MPFR keeps its state in globals, not per thread: no comparison made\n");
+    return 1;
+  }
+  if (!reference_rounds_like_hardware(20'240'611, 2000)) {
+    std::printf("the reference arithmetic does not round like the processor: no comparison made\n");
+    return 1;
+  }
+  const Side& side = options.c_library_logarithm ? kCLibrarySide : kModelSide;
+  const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  std::printf("exhaustive check of the displayed H100, entries 0x%08" PRIx32 " to 0x%08" PRIx32
+              ", H with %s, %u threads\n",
+              options.first, options.last, side.name, threads);
+  const Tally t = check_in_parallel(options, side, threads);
+  print_tally(t);
+  const bool clean = t.differences.empty() && t.filter_failures.empty();
+  return clean ? 0 : 1;
+}
+
+}  // namespace oracle

@@ -62,6 +62,4 @@ int run_program(void (*program_main)(Console& console)) {
 }  // namespace win
 
 // The model's logarithm reports come up as message boxes.
-void model::deliver_fault_report(const char* text) {
-  win::g_console->message_box(win::g_program_file->name(), text);
-}
+void model::deliver_fault_report(const char* text) { win::g_console->message_box(win::g_program_file->name(), text); }

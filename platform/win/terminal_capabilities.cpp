@@ -49,8 +49,8 @@ bool takes_titles() {
   if (string_capability("tsl") != nullptr) return true;
   const char* term = std::getenv("TERM");
   if (term == nullptr) return false;
-  for (const char* prefix : {"xterm", "rxvt", "screen", "tmux", "alacritty", "foot", "kitty", "konsole", "gnome",
-                             "vte", "wezterm", "st-", "contour"}) {
+  for (const char* prefix : {"xterm", "rxvt", "screen", "tmux", "alacritty", "foot", "kitty", "konsole", "gnome", "vte",
+                             "wezterm", "st-", "contour"}) {
     if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
   }
   return false;

@@ -32,9 +32,15 @@ bool g_holding = false;
 
 bool ends_process_by_default(int s) {
   switch (s) {
-    case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:
-    case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU: case SIGKILL:
-      return false;
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGKILL: return false;
     default: return true;
   }
 }
@@ -79,12 +85,10 @@ void on_signal(int s) {
       g_resize = 1;
       wake();
       break;
-    case SIGTERM: case SIGHUP: case SIGQUIT:
-      give_back_terminal();
-      ::_exit(g_closing_status);
-    default:
-      give_back_terminal();
-      end_by_default_action(s);
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT: give_back_terminal(); ::_exit(g_closing_status);
+    default: give_back_terminal(); end_by_default_action(s);
   }
   errno = saved_errno;
 }

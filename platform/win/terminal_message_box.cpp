@@ -92,9 +92,7 @@ void draw_box(WINDOW* frame, const layout::BoxLayout& b, const BoxText& text, co
   }
 }
 
-WINDOW* open_box(const layout::BoxLayout& b) {
-  return b.framed ? newwin(b.height, b.width, b.top, b.left) : nullptr;
-}
+WINDOW* open_box(const layout::BoxLayout& b) { return b.framed ? newwin(b.height, b.width, b.top, b.left) : nullptr; }
 
 bool is_ok_click(const Event& e, const layout::BoxLayout& b) {
   const int left = b.left + b.ok.column;
@@ -128,7 +126,10 @@ bool TerminalView::message_box(const TextWindow& window, std::string_view captio
       case Event::alt_f4: confirmed = true; break;
       case Event::character: confirmed = e.byte == ' '; break;
       case Event::click: confirmed = is_ok_click(e, b); break;
-      case Event::terminal_gone: still_open = false; confirmed = true; break;
+      case Event::terminal_gone:
+        still_open = false;
+        confirmed = true;
+        break;
       case Event::resize:
         frame_.valid = false;
         follow_cursor(window);

@@ -18,7 +18,7 @@ namespace win {
 namespace {
 
 constexpr char kCloseHint[] = "Ctrl+Q close [X]";  // the close key and the close box, in the title bar
-constexpr int kCloseBoxWidth = 3;                   // "[X]" at the right end of the title bar
+constexpr int kCloseBoxWidth = 3;                  // "[X]" at the right end of the title bar
 
 // xterm's button reports (1000) in its SGR form (1006), which has no limit
 // on the cell's position.
@@ -151,7 +151,10 @@ void TerminalView::scroll_view(Scroll scroll) {
     case Scroll::down: ++top_; break;
     case Scroll::page_up: top_ -= rows; break;
     case Scroll::page_down: top_ += rows; break;
-    case Scroll::home: top_ = 0; left_ = 0; break;
+    case Scroll::home:
+      top_ = 0;
+      left_ = 0;
+      break;
     case Scroll::end: top_ = TextWindow::kRows; break;
     case Scroll::left: left_ -= kSideways; break;
     case Scroll::right: left_ += kSideways; break;
@@ -224,7 +227,7 @@ void TerminalView::draw_markers(const TextWindow& window, bool same_view) {
   const layout::ViewColumns view = view_columns();
   if (!view.has_markers()) return;
   const int right = view.origin(left_) + view.count(left_);  // the marker's screen column
-  const int hidden_right = left_ + view.count(left_);          // the first window column beyond it
+  const int hidden_right = left_ + view.count(left_);        // the first window column beyond it
   for (int r = 0; r < frame_.rows; ++r) {
     const auto row = static_cast<std::size_t>(r);
     const bool more_left = left_ > 0 && has_text(window, top_ + r, 0, left_);
@@ -247,8 +250,8 @@ void TerminalView::draw_markers(const TextWindow& window, bool same_view) {
 void TerminalView::draw(const TextWindow& window, bool caret) {
   const int rows = visible_rows();
   const int columns = view_columns().count(left_);
-  const bool same_view = frame_.valid && frame_.top == top_ && frame_.left == left_ && frame_.rows == rows &&
-                         frame_.columns == columns;
+  const bool same_view =
+      frame_.valid && frame_.top == top_ && frame_.left == left_ && frame_.rows == rows && frame_.columns == columns;
   if (!same_view) {
     werase(stdscr);
     frame_ = {true, top_, left_, rows, columns, {}, {}, {}, {}, 0, false};

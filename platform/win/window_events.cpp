@@ -24,8 +24,10 @@ Event control_event(char32_t code) {
     case kCtrlC: return {Event::break_key};
     case kCloseKey: return {Event::close};
     case kCtrlZ: return {Event::end_of_input};
-    case kBackspace: case kDelete: return {Event::backspace};
-    case '\r': case '\n': return {Event::enter};
+    case kBackspace:
+    case kDelete: return {Event::backspace};
+    case '\r':
+    case '\n': return {Event::enter};
     case kEscape: return {Event::escape};
     default: return {Event::ignored};
   }

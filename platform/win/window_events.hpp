@@ -25,9 +25,9 @@ struct Event {
     click,
     ignored
   } kind;
-  unsigned char byte = 0;          // character: its Windows ANSI code
+  unsigned char byte = 0;         // character: its Windows ANSI code
   Scroll direction = Scroll::up;  // scroll
-  int row = 0, column = 0;         // click: the screen cell
+  int row = 0, column = 0;        // click: the screen cell
 };
 
 // The key that closes the window, besides Alt+F4 and the close box; line

@@ -42,9 +42,9 @@ int ViewColumns::showing_start(int column) const { return follow(0, column); }
 namespace {
 
 constexpr int kIconLeft = 2;
-constexpr int kIconWidth = 3;        // " X ": the icon on its red ground
-constexpr int kStopLabelWidth = 4;   // "STOP"
-constexpr int kTextLeft = 9;         // after the icon and a gap
+constexpr int kIconWidth = 3;          // " X ": the icon on its red ground
+constexpr int kStopLabelWidth = 4;     // "STOP"
+constexpr int kTextLeft = 9;           // after the icon and a gap
 constexpr int kMinTextBesideIcon = 8;  // narrower, and the text takes the icon's place
 
 Span clipped(int row, int column, int width, int right_end) {
@@ -78,11 +78,10 @@ void place_content(BoxLayout& b, const BoxContent& content, int first_row, int l
 
 }  // namespace
 
-BoxLayout lay_out_box(const BoxContent& content, int view_rows, int view_columns, int screen_rows,
-                      int screen_columns) {
+BoxLayout lay_out_box(const BoxContent& content, int view_rows, int view_columns, int screen_rows, int screen_columns) {
   BoxLayout b;
-  const int natural_width = std::max({kTextLeft + content.widest_line + 3, content.caption_columns + 8,
-                                      static_cast<int>(kOkButton.size()) + 8});
+  const int natural_width = std::max(
+      {kTextLeft + content.widest_line + 3, content.caption_columns + 8, static_cast<int>(kOkButton.size()) + 8});
   const int natural_height = std::max(content.line_count, 1) + 6;
   b.width = std::min(natural_width, screen_columns);
   b.height = std::min(natural_height, screen_rows);

@@ -64,11 +64,11 @@ struct Span {
 struct BoxLayout {
   bool framed = false;  // the screen has room for a frame at all
   int height = 0, width = 0, top = 0, left = 0;
-  Span caption;         // in the top edge, between a blank on each side
-  Span icon;            // the stop icon, three cells
-  Span stop_label;      // "STOP" under it
+  Span caption;     // in the top edge, between a blank on each side
+  Span icon;        // the stop icon, three cells
+  Span stop_label;  // "STOP" under it
   Span text[kMaxBoxLines];
-  int line_count = 0;   // text lines shown
+  int line_count = 0;  // text lines shown
   Span ok;
   std::string_view ok_label;
 };

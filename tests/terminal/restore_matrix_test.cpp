@@ -304,7 +304,9 @@ const std::vector<Cell>& all_cells() {
   static const std::vector<Cell> cells = [] {
     std::vector<Cell> all(std::begin(kCells), std::end(kCells));
     for (const Wait* wait : kTamrelWaits) {
-      for (const Ending ending : kUnhandledByTamrel) all.push_back({wait, ending, kEnds, by_signal(column(ending).signal_number)});
+      for (const Ending ending : kUnhandledByTamrel) {
+        all.push_back({wait, ending, kEnds, by_signal(column(ending).signal_number)});
+      }
     }
     return all;
   }();

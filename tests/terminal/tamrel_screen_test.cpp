@@ -787,7 +787,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSession
 // The program's terminal opened again from here, for what the harness has
 // no call for: stopping and starting its output.
 pty_harness::UniqueFd open_terminal_of(pid_t pid) {
-  return pty_harness::UniqueFd(::open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  const std::string path = "/proc/" + std::to_string(pid) + "/fd/0";
+  return pty_harness::UniqueFd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
 }
 
 bool blocked_in_write(pid_t pid) {
@@ -1261,9 +1262,9 @@ TEST_P(InACharset, ShowsOnlyWhatTheCharsetHas) {
   terminal.feed();
   EXPECT_TRUE(SameSettings(before, terminal.pty().settings()));
   const std::optional<std::size_t> c1 = find_c1_control(terminal.decoded());
+  const std::size_t context_start = c1.value_or(0) - std::min<std::size_t>(c1.value_or(0), 20);
   EXPECT_FALSE(c1) << "a byte the charset has no character for, in \""
-                   << pty_harness::printable(terminal.decoded().substr(c1.value_or(0) - std::min<std::size_t>(c1.value_or(0), 20), 40))
-                   << '"';
+                   << pty_harness::printable(terminal.decoded().substr(context_start, 40)) << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Charsets, InACharset, ::testing::ValuesIn(kCharsets),

@@ -58,8 +58,10 @@ bool takes_titles() {
 
 bool reports_mouse() { return string_capability("kmous") != nullptr; }
 
-std::string_view screen_restore(std::string_view pop_title, char* out, std::size_t capacity) {
-  std::size_t used = append_unpadded("\030\033[?1006l\033[?1000l", out, 0, capacity);
+std::string_view screen_restore(std::string_view modes_off, std::string_view pop_title, char* out,
+                                std::size_t capacity) {
+  std::size_t used = append_unpadded("\030", out, 0, capacity);
+  used = append_unpadded(modes_off, out, used, capacity);
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
     if (const char* value = string_capability(name)) used = append_unpadded(value, out, used, capacity);
   }

@@ -22,9 +22,11 @@ bool takes_titles();
 bool reports_mouse();
 
 // What gives the screen back without ncurses, as a signal handler can send
-// it: CAN ends any sequence cut off halfway, then attributes, cursor,
-// keypad, alternate screen, mouse reporting and, where `pop_title` is not
-// empty, the title. Padding is left out: only tputs could give it.
-std::string_view screen_restore(std::string_view pop_title, char* out, std::size_t capacity);
+// it: CAN ends any sequence cut off halfway, then `modes_off` undoes the
+// modes the program set itself, then attributes, cursor, keypad and
+// alternate screen as endwin() leaves them, then `pop_title` gives the
+// title back. Padding is left out: only tputs could give it.
+std::string_view screen_restore(std::string_view modes_off, std::string_view pop_title, char* out,
+                                std::size_t capacity);
 
 }  // namespace win::terminal_capabilities

@@ -102,7 +102,8 @@ bool TerminalView::open(int closing_status) {
   if (sets_terminal_title_) write_to_terminal(kPushTitle);
   char restore[terminal_guard::kMaxRestore];
   const std::string_view screen_restore = terminal_capabilities::screen_restore(
-      sets_terminal_title_ ? kPopTitle : std::string_view(), restore, sizeof restore);
+      reports_mouse_ ? kMouseOff : std::string_view(), sets_terminal_title_ ? kPopTitle : std::string_view(), restore,
+      sizeof restore);
   if (!terminal_guard::arm(found, screen_restore, closing_status)) {
     close();
     return false;

@@ -513,6 +513,8 @@ TEST_P(RestoreMatrix, LeavesTheTerminalAsFound) {
     const bool left = screen.has_used_alternate_screen() && !screen.alternate_screen();
     if (!left) outcome.differing.push_back("alternate screen");
     EXPECT_TRUE(left) << "expected the window on the alternate screen, left at the end" << screen.dump();
+    if (screen.mouse_reported()) outcome.differing.push_back("mouse reporting");
+    EXPECT_FALSE(screen.mouse_reported()) << "mouse reporting left on" << screen.dump();
   }
 }
 

@@ -324,6 +324,9 @@ class TamrelAtTerminal : public ::testing::Test {
     if (!screen().has_used_alternate_screen() || screen().alternate_screen()) {
       return AssertionFailure() << "expected the window on the alternate screen, left at the end" << screen().dump();
     }
+    if (screen().mouse_reported() || !screen().cursor_visible()) {
+      return AssertionFailure() << "mouse reporting left on, or the cursor hidden" << screen().dump();
+    }
     return AssertionSuccess();
   }
 

@@ -521,7 +521,7 @@ TEST_P(RestoreMatrix, LeavesTheTerminalAsFound) {
 INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(all_cells()),
                          [](const auto& test) { return cell_name(test.param); });
 
-// --- quinlar and the other signals whose default action ends a process -----------
+// --- the other signals whose default action ends a process -----------------------
 
 // Beyond the matrix's columns: at each of quinlar's waits, each of these
 // restores the terminal before it takes its default action.
@@ -533,6 +533,12 @@ std::vector<int> quinlar_other_ending_signals() {
 const Wait* const kQuinlarWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2, &kQuinlarPrompt3, &kQuinlarPrompt4,
                                      &kQuinlarFinalKey};
 
+// Those that neither close tamrel's window nor are columns of the matrix;
+// its window gives the terminal back for them alike wherever it waits.
+std::vector<int> tamrel_other_ending_signals() {
+  return {SIGILL, SIGABRT, SIGBUS, SIGSEGV, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+}
+
 void PrintTo(const Wait* wait, std::ostream* os) { *os << wait->label; }
 
 std::string signal_name(int signal_number) {
@@ -541,7 +547,7 @@ std::string signal_name(int signal_number) {
   return std::string("SIG") + ::sigabbrev_np(signal_number);
 }
 
-class QuinlarOtherSignals : public ::testing::TestWithParam<std::tuple<const Wait*, int>> {
+class OtherSignals : public ::testing::TestWithParam<std::tuple<const Wait*, int>> {
  protected:
   // Half of these signals dump core by default; the test leaves no core files behind.
   void SetUp() override {
@@ -550,23 +556,35 @@ class QuinlarOtherSignals : public ::testing::TestWithParam<std::tuple<const Wai
   }
 };
 
-TEST_P(QuinlarOtherSignals, RestoreTheTerminalFirst) {
+TEST_P(OtherSignals, RestoreTheTerminalFirst) {
   const auto [wait, signal_number] = GetParam();
-  ScreenSession terminal(pty_harness::distinctive_settings(), kQuinlar.size);
+  const Program& program = *wait->program;
+  ScreenSession terminal(pty_harness::distinctive_settings(), program.size);
   const termios before = terminal.pty().settings();
-  terminal.start({kQuinlar.path, {}, kQuinlar.environment, std::nullopt});
+  terminal.start({program.path, {}, program.environment, std::nullopt});
   ASSERT_TRUE(wait->reach(terminal));
   terminal.pty().send_signal(signal_number);
   EXPECT_TRUE(pty_harness::Ends(terminal, by_signal(signal_number)));
   EXPECT_TRUE(SameSettings(before, terminal.pty().settings()));
+  if (program.draws_a_window) {
+    const VtermScreen& screen = terminal.screen();
+    EXPECT_TRUE(screen.has_used_alternate_screen() && !screen.alternate_screen() && !screen.mouse_reported())
+        << "expected the window's alternate screen left and mouse reporting off" << screen.dump();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuinlarOtherSignals,
+std::string wait_and_signal_name(const ::testing::TestParamInfo<std::tuple<const Wait*, int>>& test) {
+  return std::string(std::get<0>(test.param)->name) + "_" + signal_name(std::get<1>(test.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, OtherSignals,
                          ::testing::Combine(::testing::ValuesIn(kQuinlarWaits),
                                             ::testing::ValuesIn(quinlar_other_ending_signals())),
-                         [](const auto& test) {
-                           return std::string(std::get<0>(test.param)->name) + "_" +
-                                  signal_name(std::get<1>(test.param));
-                         });
+                         wait_and_signal_name);
+
+INSTANTIATE_TEST_SUITE_P(TamrelSignals, OtherSignals,
+                         ::testing::Combine(::testing::Values(&kTamrelPrompt1, &kTamrelMessageBox, &kTamrelInactive),
+                                            ::testing::ValuesIn(tamrel_other_ending_signals())),
+                         wait_and_signal_name);
 
 }  // namespace

@@ -892,26 +892,46 @@ TEST_F(TamrelAtTerminal, ShortensALongTitleInTheBarOnly) {
 
 // --- terminals the window cannot be drawn on ---------------------------------
 
+// A directory of this test program's own, filled once when first asked for
+// and removed when the program ends.
+class ScratchDirectory {
+ public:
+  ScratchDirectory(std::string_view name, void (*fill)(const std::string& path))
+      : path_(::testing::TempDir() + std::string(name) + "-" + std::to_string(::getpid())) {
+    std::filesystem::create_directories(path_);
+    fill(path_);
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Descriptions that ncurses accepts although the window cannot be drawn
-// with them, compiled once into a directory of their own.
+// with them.
+void compile_unusable_terminals(const std::string& dir) {
+  const std::string source = dir + "/unusable.src";
+  std::ofstream(source) << "no-clear|addresses the cursor but cannot clear, am, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n"
+                           "no-cup|clears but cannot address the cursor, am, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J,\n"
+                           "printer|hard copy with cursor motions, hc, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n"
+                           "generic|a generic type, gn, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n";
+  const std::string command = "tic -o '" + dir + "' '" + source + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 const std::string& test_terminfo_directory() {
-  static const std::string directory = [] {
-    const std::string dir = ::testing::TempDir() + "tamrel-terminfo-" + std::to_string(::getpid());
-    const std::string source = dir + ".src";
-    std::ofstream(source) << "no-clear|addresses the cursor but cannot clear, am, cols#80, lines#24,\n"
-                             "\tcr=\\r, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n"
-                             "no-cup|clears but cannot address the cursor, am, cols#80, lines#24,\n"
-                             "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J,\n"
-                             "printer|hard copy with cursor motions, hc, cols#80, lines#24,\n"
-                             "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n"
-                             "generic|a generic type, gn, cols#80, lines#24,\n"
-                             "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n";
-    std::filesystem::create_directories(dir);
-    const std::string command = "tic -o '" + dir + "' '" + source + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return dir;
-  }();
-  return directory;
+  static const ScratchDirectory directory("tamrel-terminfo", compile_unusable_terminals);
+  return directory.path();
 }
 
 struct Unusable {
@@ -1122,21 +1142,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoxOnASmallTerminal,
 
 // --- a terminal in another character set -------------------------------------------
 
-// Locales the machine need not have generated, built once from glibc's
-// sources into a directory of their own for LOCPATH.
+// Locales the machine need not have generated, built from glibc's sources
+// for LOCPATH.
+void build_test_locales(const std::string& dir) {
+  for (const char* spec : {"-i en_US -f ISO-8859-1 '%s/en_US.ISO-8859-1'", "-i ru_RU -f KOI8-R '%s/ru_RU.KOI8-R'"}) {
+    char command[512];
+    std::snprintf(command, sizeof command, spec, dir.c_str());
+    const std::string line = std::string("localedef ") + command + " 2>&1";
+    EXPECT_EQ(std::system(line.c_str()), 0) << line << " (the locales package has the sources)";
+  }
+}
+
 const std::string& test_locale_directory() {
-  static const std::string directory = [] {
-    const std::string dir = ::testing::TempDir() + "tamrel-locales-" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
-    for (const char* spec : {"-i en_US -f ISO-8859-1 '%s/en_US.ISO-8859-1'", "-i ru_RU -f KOI8-R '%s/ru_RU.KOI8-R'"}) {
-      char command[512];
-      std::snprintf(command, sizeof command, spec, dir.c_str());
-      const std::string line = std::string("localedef ") + command + " 2>&1";
-      EXPECT_EQ(std::system(line.c_str()), 0) << line << " (the locales package has the sources)";
-    }
-    return dir;
-  }();
-  return directory;
+  static const ScratchDirectory directory("tamrel-locales", build_test_locales);
+  return directory.path();
 }
 
 struct Charset {

@@ -845,30 +845,50 @@ TEST_F(TamrelAtTerminal, KeepsTheCursorLineInViewInASmallerTerminal) {
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
 
-// A copy of the program under a directory with a long name, removed afterwards.
+// A directory of this test program's own, removed with all it holds when
+// this goes; `fill` puts what it is for into it.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(std::string_view name, void (*fill)(const std::string& path) = nullptr)
+      : path_(prefix() + std::string(name)) {
+    std::filesystem::create_directories(path_);
+    if (fill != nullptr) fill(path_);
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+  static std::string prefix() { return ::testing::TempDir() + "tamrel-" + std::to_string(::getpid()) + "-"; }
+
+ private:
+  std::string path_;
+};
+
+// A copy of the program under a directory with a long name.
 class LongPathCopy {
  public:
   // `path_length` bytes long, the directory's name filled up with as many
   // copies of `filler` as fit.
-  explicit LongPathCopy(std::size_t path_length, std::string_view filler = "d") {
-    const std::string base = ::testing::TempDir() + "tamrel-" + std::to_string(::getpid()) + "-";
-    const std::size_t room = path_length - std::min(path_length, base.size() + std::string_view("/tamrel").size());
-    directory_ = base;
-    for (std::size_t i = 0; i + filler.size() <= room; i += filler.size()) directory_ += filler;
-    std::filesystem::create_directories(directory_);
-    path_ = directory_ + "/tamrel";
+  explicit LongPathCopy(std::size_t path_length, std::string_view filler = "d")
+      : directory_(name_of_length(path_length, filler)), path_(directory_.path() + "/tamrel") {
     std::filesystem::copy_file(TAMREL_PATH, path_);
   }
-  ~LongPathCopy() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-  LongPathCopy(const LongPathCopy&) = delete;
-  LongPathCopy& operator=(const LongPathCopy&) = delete;
   const std::string& path() const { return path_; }
 
  private:
-  std::string directory_;
+  static std::string name_of_length(std::size_t path_length, std::string_view filler) {
+    const std::size_t used = ScratchDirectory::prefix().size() + std::string_view("/tamrel").size();
+    const std::size_t room = path_length - std::min(path_length, used);
+    std::string name;
+    for (std::size_t i = 0; i + filler.size() <= room; i += filler.size()) name += filler;
+    return name;
+  }
+
+  ScratchDirectory directory_;
   std::string path_;
 };
 
@@ -892,27 +912,6 @@ TEST_F(TamrelAtTerminal, ShortensALongTitleInTheBarOnly) {
 
 // --- terminals the window cannot be drawn on ---------------------------------
 
-// A directory of this test program's own, filled once when first asked for
-// and removed when the program ends.
-class ScratchDirectory {
- public:
-  ScratchDirectory(std::string_view name, void (*fill)(const std::string& path))
-      : path_(::testing::TempDir() + std::string(name) + "-" + std::to_string(::getpid())) {
-    std::filesystem::create_directories(path_);
-    fill(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // Descriptions that ncurses accepts although the window cannot be drawn
 // with them.
 void compile_unusable_terminals(const std::string& dir) {
@@ -930,7 +929,7 @@ void compile_unusable_terminals(const std::string& dir) {
 }
 
 const std::string& test_terminfo_directory() {
-  static const ScratchDirectory directory("tamrel-terminfo", compile_unusable_terminals);
+  static const ScratchDirectory directory("terminfo", compile_unusable_terminals);
   return directory.path();
 }
 
@@ -1154,7 +1153,7 @@ void build_test_locales(const std::string& dir) {
 }
 
 const std::string& test_locale_directory() {
-  static const ScratchDirectory directory("tamrel-locales", build_test_locales);
+  static const ScratchDirectory directory("locales", build_test_locales);
   return directory.path();
 }
 

@@ -1,12 +1,11 @@
 #include "platform/win/program.hpp"
 
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstring>
 
 #include "model/model.hpp"
+#include "platform/text/code_pages.hpp"
 #include "platform/text/text_stream.hpp"
 #include "platform/win/fp_support.hpp"
 #include "platform/win/program_file.hpp"
@@ -22,14 +21,16 @@ void (*g_program_main)(Console&) = nullptr;
 
 void call_program_main() { g_program_main(*g_console); }
 
-// The locale gives the terminal's character set only. The C locale names
-// plain ASCII, but the terminals it runs in speak UTF-8.
-void take_terminal_charset() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+void show_stop(Console& console, std::string_view caption, std::string_view text) {
+  console.message_box(caption, text);
 }
 
-int run_in(Console& console, const ProgramFile& file, void (*program_main)(Console&)) {
+void show_stop(WindowConsole& window, std::string_view caption, std::string_view text) {
+  window.stop_box(caption, text, kStopStatus);
+}
+
+template <class SomeConsole>
+int run_in(SomeConsole& console, const ProgramFile& file, void (*program_main)(Console&)) {
   g_console = &console;
   g_program_file = &file;
   g_program_main = program_main;
@@ -37,7 +38,7 @@ int run_in(Console& console, const ProgramFile& file, void (*program_main)(Conso
   if (stopped_by != 0) {
     char text[64] = "Floating Point: ";
     std::strncat(text, fp_exception_name(stopped_by), sizeof text - std::strlen(text) - 1);
-    console.message_box(file.name(), text);
+    show_stop(console, file.name(), text);
     console.vanish();
     return kStopStatus;
   }
@@ -48,7 +49,7 @@ int run_in(Console& console, const ProgramFile& file, void (*program_main)(Conso
 
 int run_program(void (*program_main)(Console& console)) {
   text::reserve_standard_descriptors();
-  take_terminal_charset();
+  text::take_terminal_locale();
   const ProgramFile file;
   if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) {
     WindowConsole window(file);
@@ -61,6 +62,4 @@ int run_program(void (*program_main)(Console& console)) {
 }  // namespace win
 
 // The model's logarithm reports come up as message boxes.
-void model::deliver_fault_report(const char* text) {
-  win::g_console->message_box(win::g_program_file->name(), text);
-}
+void model::deliver_fault_report(const char* text) { win::g_console->message_box(win::g_program_file->name(), text); }

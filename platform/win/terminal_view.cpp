@@ -1,171 +1,44 @@
 #include "platform/win/terminal_view.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <curses.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
-#include "platform/text/code_pages.hpp"
+#include "platform/win/terminal_capabilities.hpp"
+#include "platform/win/terminal_guard.hpp"
+#include "platform/win/terminal_view_parts.hpp"
 
 namespace win {
 namespace {
 
-// The key that closes the window, besides Alt+F4 and the close box; line
-// input has no use for it. Shown in the title bar.
-constexpr wint_t kCloseKey = 17;  // Ctrl+Q
-constexpr char kCloseHint[] = "Ctrl+Q close [X]";
-constexpr int kCloseBoxWidth = 3;  // "[X]" at the right end of the title bar
+constexpr char kCloseHint[] = "Ctrl+Q close [X]";  // the close key and the close box, in the title bar
+constexpr int kCloseBoxWidth = 3;                  // "[X]" at the right end of the title bar
 
-constexpr wint_t kCtrlC = 3;
-constexpr wint_t kCtrlZ = 26;
-constexpr wint_t kEscape = 27;
+// xterm's button reports (1000) in its SGR form (1006), which has no limit
+// on the cell's position.
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 
-enum ColorPair : short { kActiveTitle = 1, kBox = 2, kStopIcon = 3 };
+constexpr std::string_view kPushTitle = "\033[22;0t";  // keep the terminal's own title
+constexpr std::string_view kPopTitle = "\033[23;0t";
 
-// Signals only raise flags and wake the wait; the waits act on them.
-volatile sig_atomic_t g_break_requested = 0;
-volatile sig_atomic_t g_close_requested = 0;
-int g_wake_pipe[2] = {-1, -1};
+// Markers at the edges of a view narrower than the window.
+constexpr wchar_t kMoreLeft = L'<';
+constexpr wchar_t kMoreRight = L'>';
 
-void on_signal(int signal_number) {
-  const int saved_errno = errno;
-  if (signal_number == SIGINT) {
-    g_break_requested = 1;
-  } else {
-    g_close_requested = 1;
+// The new size is taken here, out of the signal handler.
+Event resize_event() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
   }
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
-  errno = saved_errno;
-}
-
-void install_signal_handlers() {
-  if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
-}
-
-void drain_wake_pipe() {
-  char bytes[64];
-  while (::read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
-  }
-}
-
-struct Event {
-  enum Kind {
-    character,
-    backspace,
-    enter,
-    end_of_input,
-    break_key,
-    close,          // the close key
-    alt_f4,         // the window command; to a message box it is its OK
-    terminal_gone,  // hang-up, or the session ending (SIGTERM, SIGQUIT)
-    escape,
-    resize,
-    scroll,
-    click,
-    ignored
-  } kind;
-  unsigned char byte = 0;  // character: its Windows ANSI code
-  int key = 0;             // scroll: the ncurses key
-  int y = 0, x = 0;        // click: the screen cell
-};
-
-Event mouse_event() {
-  MEVENT m{};
-  if (getmouse(&m) != OK) return {Event::ignored};
-  if ((m.bstate & BUTTON4_PRESSED) != 0) return {Event::scroll, 0, KEY_UP};
-  if ((m.bstate & BUTTON5_PRESSED) != 0) return {Event::scroll, 0, KEY_DOWN};
-  if ((m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) return {Event::click, 0, 0, m.y, m.x};
-  return {Event::ignored};
-}
-
-Event function_key_event(wint_t key) {
-  switch (key) {
-    case KEY_BACKSPACE: return {Event::backspace};
-    case KEY_ENTER: return {Event::enter};
-    case KEY_RESIZE: return {Event::resize};
-    case KEY_MOUSE: return mouse_event();
-    case KEY_UP: case KEY_DOWN: case KEY_LEFT: case KEY_RIGHT:
-    case KEY_PPAGE: case KEY_NPAGE: case KEY_HOME: case KEY_END:
-      return {Event::scroll, 0, static_cast<int>(key)};
-    default: break;
-  }
-  if (key == static_cast<wint_t>(KEY_F(52))) return {Event::alt_f4};  // xterm's code for Alt+F4
-  return {Event::ignored};
-}
-
-Event character_event(wint_t c) {
-  switch (c) {
-    case kCtrlC: return {Event::break_key};
-    case kCloseKey: return {Event::close};
-    case kCtrlZ: return {Event::end_of_input};
-    case 8: case 127: return {Event::backspace};
-    case '\r': case '\n': return {Event::enter};
-    default: break;
-  }
-  if (c < 0x20) return {Event::ignored};
-  const int byte = text::cp1252_byte_for(static_cast<char32_t>(c));
-  if (byte < 0x20) return {Event::ignored};  // no Windows ANSI code for it
-  return {Event::character, static_cast<unsigned char>(byte)};
-}
-
-// Where Alt sends Esc before the key, Alt+F4 arrives as Esc and F4 together:
-// the F4 is then already waiting. A separate F4 after Esc is just F4.
-Event after_escape(WINDOW* from) {
-  wint_t c = 0;
-  const int status = wget_wch(from, &c);
-  if (status == KEY_CODE_YES && c == static_cast<wint_t>(KEY_F(4))) return {Event::alt_f4};
-  if (status == KEY_CODE_YES) ungetch(static_cast<int>(c));
-  if (status == OK) unget_wch(static_cast<wchar_t>(c));
-  return {Event::escape};
-}
-
-enum class Breaks { taken, left_pending };
-
-// Waits for the next event on the keyboard of `from`, a signal or the
-// terminal going away. A break signal that arrives while breaks are left
-// pending waits for the next wait that takes them.
-Event wait_event(WINDOW* from, Breaks breaks = Breaks::taken) {
-  for (;;) {
-    if (g_close_requested) return {Event::terminal_gone};
-    if (g_break_requested && breaks == Breaks::taken) {
-      g_break_requested = 0;
-      return {Event::break_key};
-    }
-    wint_t c = 0;
-    const int status = wget_wch(from, &c);
-    if (status == KEY_CODE_YES) return function_key_event(c);
-    if (status == OK) return c == kEscape ? after_escape(from) : character_event(c);
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) continue;  // a signal: its flag is looked at above
-    if (fds[1].revents != 0) drain_wake_pipe();
-    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return {Event::terminal_gone};
-  }
-}
-
-bool terminal_takes_titles() {
-  const char* tsl = tigetstr(const_cast<char*>("tsl"));
-  if (tsl != nullptr && tsl != reinterpret_cast<char*>(-1)) return true;
-  const char* term = std::getenv("TERM");
-  if (term == nullptr) return false;
-  for (const char* prefix : {"xterm", "rxvt", "screen", "tmux", "alacritty", "foot", "kitty", "konsole", "gnome",
-                             "vte", "wezterm", "st-", "contour"}) {
-    if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
-  }
-  return false;
+  return {Event::resize};
 }
 
 void write_to_terminal(std::string_view bytes) {
@@ -173,148 +46,146 @@ void write_to_terminal(std::string_view bytes) {
   [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
-cchar_t glyph_cell(unsigned char byte, attr_t attributes, short pair) {
-  char32_t glyph = byte < 0x20 ? U' ' : text::cp1252_glyph(byte);
-  if (glyph == U'\uFFFD') glyph = U'?';
-  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-  cchar_t cell{};
-  setcchar(&cell, text, attributes, pair, nullptr);
-  return cell;
+void set_colors() {
+  if (!has_colors()) return;
+  start_color();
+  use_default_colors();
+  init_pair(kActiveTitle, COLOR_WHITE, COLOR_BLUE);
+  init_pair(kBox, COLOR_BLACK, COLOR_WHITE);
+  init_pair(kStopIcon, COLOR_WHITE, COLOR_RED);
 }
 
-// Draws UTF-8 text at the cursor of `into`, at most `width` characters.
-void add_utf8(WINDOW* into, std::string_view text, int width) {
-  wchar_t wide[TextWindow::kTitleCapacity + 1];
-  std::mbstate_t state{};
-  int count = 0;
-  for (std::size_t i = 0; i < text.size() && count < width;) {
-    wchar_t w = 0;
-    const std::size_t n = std::mbrtowc(&w, text.data() + i, text.size() - i, &state);
-    if (n == 0 || n > text.size() - i) break;
-    wide[count++] = w;
-    i += n;
+// Shows a title in `room` columns; a longer one keeps its beginning (where
+// "(Inactive" stands) and its end (the file name), with an ellipsis between.
+void add_shortened(WINDOW* into, const GlyphLine& title, int room, const Glyphs& glyphs) {
+  const layout::TitleFit fit = layout::fit_title(title.widths, title.count, room, glyphs.ellipsis_width());
+  waddnwstr(into, title.characters, static_cast<int>(fit.head));
+  if (fit.shortened && room >= glyphs.ellipsis_width()) waddwstr(into, glyphs.ellipsis());
+  waddnwstr(into, title.characters + fit.tail_start, static_cast<int>(title.count - fit.tail_start));
+}
+
+bool has_text(const TextWindow& window, int row, int from, int to) {
+  for (int c = std::max(from, 0); c < std::min(to, TextWindow::kColumns); ++c) {
+    const unsigned char byte = window.cell(row, c);
+    if (byte > ' ') return true;
   }
-  waddnwstr(into, wide, count);
+  return false;
 }
 
-int utf8_length(std::string_view text) {
-  int count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
-// Drops whole characters from the front until at most `width` are left.
-std::string_view last_characters(std::string_view text, int width) {
-  int excess = utf8_length(text) - width;
-  std::size_t i = 0;
-  while (excess > 0 && i < text.size()) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    --excess;
-  }
-  return std::string_view(text.data() + i, text.size() - i);
-}
-
-// Shows text in at most `width` characters; a longer text keeps its
-// beginning (where "(Inactive" stands) and its end (the file name), with an
-// ellipsis between them.
-void add_shortened(WINDOW* into, std::string_view text, int width) {
-  const int length = utf8_length(text);
-  if (length <= width) {
-    add_utf8(into, text, width);
-    return;
-  }
-  constexpr int kHead = 10;
-  const int head = width >= 2 * kHead ? kHead : 0;
-  add_utf8(into, text, head);
-  waddwstr(into, L"\u2026");
-  add_utf8(into, last_characters(text, width - head - 1), width - head - 1);
+bool is_close_box_click(const Event& e, int width) {
+  return e.row == 0 && e.column >= width - kCloseBoxWidth && e.column < width;
 }
 
 }  // namespace
 
 TerminalView::~TerminalView() { close(); }
 
-bool TerminalView::open() {
+bool TerminalView::open(int closing_status) {
   if (open_) return true;
-  install_signal_handlers();  // before ncurses, which then leaves these signals alone
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
-  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  termios found{};
+  if (!terminal_capabilities::can_draw_window() || ::tcgetattr(STDOUT_FILENO, &found) != 0) return false;
+  terminal_guard::hold_signals();
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    terminal_guard::disarm();
+    return false;
+  }
   open_ = true;
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  typeahead(-1);  // the waits poll for keys themselves
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
-  mouseinterval(0);
-  if (has_colors()) {
-    start_color();
-    use_default_colors();
-    init_pair(kActiveTitle, COLOR_WHITE, COLOR_BLUE);
-    init_pair(kBox, COLOR_BLACK, COLOR_WHITE);
-    init_pair(kStopIcon, COLOR_WHITE, COLOR_RED);
+  typeahead(-1);  // keys are read here, not by ncurses
+  set_colors();
+  glyphs_.emplace();
+  reports_mouse_ = terminal_capabilities::reports_mouse();
+  if (reports_mouse_) write_to_terminal(kMouseOn);
+  sets_terminal_title_ = terminal_capabilities::takes_titles();
+  if (sets_terminal_title_) write_to_terminal(kPushTitle);
+  char restore[terminal_guard::kMaxRestore];
+  const std::string_view screen_restore = terminal_capabilities::screen_restore(
+      reports_mouse_ ? kMouseOff : std::string_view(), sets_terminal_title_ ? kPopTitle : std::string_view(), restore,
+      sizeof restore);
+  if (!terminal_guard::arm(found, screen_restore, closing_status)) {
+    close();
+    return false;
   }
-  sets_terminal_title_ = terminal_takes_titles();
-  if (sets_terminal_title_) write_to_terminal("\033[22;0t");  // keep the terminal's own title
+  keys_.emplace(STDIN_FILENO, terminal_guard::wake_descriptor(), escape_delay_ms());
+  decoder_.emplace(*keys_, text::TerminalCharset().is_utf8());
   return true;
 }
+
+void TerminalView::set_closing_status(int status) { terminal_guard::set_closing_status(status); }
 
 void TerminalView::close() {
   if (!open_) return;
   open_ = false;
+  if (reports_mouse_) write_to_terminal(kMouseOff);
   curs_set(1);
   endwin();
-  if (sets_terminal_title_) write_to_terminal("\033[23;0t");
+  if (sets_terminal_title_) write_to_terminal(kPopTitle);
+  terminal_guard::disarm();
 }
 
+// --- the view ------------------------------------------------------------------------
+
 int TerminalView::visible_rows() const { return std::clamp(LINES - 1, 1, TextWindow::kRows); }
-int TerminalView::visible_columns() const { return std::clamp(COLS, 1, TextWindow::kColumns); }
+int TerminalView::bar_width() const { return std::clamp(COLS, 1, TextWindow::kColumns); }
+layout::ViewColumns TerminalView::view_columns() const { return {TextWindow::kColumns, std::max(COLS, 1)}; }
 
 void TerminalView::follow_cursor(const TextWindow& window) {
   const int rows = visible_rows();
-  const int columns = visible_columns();
   top_ = std::clamp(top_, window.cursor_row() - rows + 1, window.cursor_row());
-  left_ = std::clamp(left_, window.cursor_column() - columns + 1, window.cursor_column());
   top_ = std::clamp(top_, 0, TextWindow::kRows - rows);
-  left_ = std::clamp(left_, 0, TextWindow::kColumns - columns);
+  left_ = view_columns().follow(left_, window.cursor_column());
 }
 
-bool TerminalView::scroll_view(int key) {
+// What is being typed shows whole where it fits, with the row's start.
+void TerminalView::follow_typing(const TextWindow& window) {
+  follow_cursor(window);
+  left_ = view_columns().showing_start(window.cursor_column());
+}
+
+void TerminalView::scroll_view(Scroll scroll) {
+  constexpr int kSideways = 8;
   const int rows = visible_rows();
-  switch (key) {
-    case KEY_UP: --top_; break;
-    case KEY_DOWN: ++top_; break;
-    case KEY_PPAGE: top_ -= rows; break;
-    case KEY_NPAGE: top_ += rows; break;
-    case KEY_HOME: top_ = 0; left_ = 0; break;
-    case KEY_END: top_ = TextWindow::kRows; break;
-    case KEY_LEFT: left_ -= 8; break;
-    case KEY_RIGHT: left_ += 8; break;
-    default: return false;
+  switch (scroll) {
+    case Scroll::up: --top_; break;
+    case Scroll::down: ++top_; break;
+    case Scroll::page_up: top_ -= rows; break;
+    case Scroll::page_down: top_ += rows; break;
+    case Scroll::home:
+      top_ = 0;
+      left_ = 0;
+      break;
+    case Scroll::end: top_ = TextWindow::kRows; break;
+    case Scroll::left: left_ -= kSideways; break;
+    case Scroll::right: left_ += kSideways; break;
   }
   clamp_view();
-  return true;
 }
 
 void TerminalView::clamp_view() {
   top_ = std::clamp(top_, 0, TextWindow::kRows - visible_rows());
-  left_ = std::clamp(left_, 0, TextWindow::kColumns - visible_columns());
+  left_ = std::clamp(left_, 0, view_columns().largest_left());
 }
+
+// --- drawing ---------------------------------------------------------------------------
 
 void TerminalView::set_terminal_title(std::string_view title) {
   if (!sets_terminal_title_ || title == std::string_view(shown_title_)) return;
   const std::size_t n = std::min(title.size(), sizeof shown_title_ - 1);
   std::memcpy(shown_title_, title.data(), n);
   shown_title_[n] = '\0';
-  char command[sizeof shown_title_ + 8];
-  const int length = std::snprintf(command, sizeof command, "\033]2;%s\007", shown_title_);
-  write_to_terminal(std::string_view(command, static_cast<std::size_t>(length)));
+  constexpr std::string_view kStart = "\033]2;";
+  char command[kStart.size() + 4 * sizeof shown_title_ + 1];
+  std::memcpy(command, kStart.data(), kStart.size());
+  std::size_t length = kStart.size();
+  length += glyphs_->encode(std::string_view(shown_title_, n), command + length, sizeof command - length - 1);
+  command[length++] = '\007';
+  write_to_terminal(std::string_view(command, length));
 }
 
 void TerminalView::draw_title_bar(const TextWindow& window) {
-  const int width = visible_columns();
+  const int width = bar_width();
   const attr_t look = window.active() ? (A_BOLD | (has_colors() ? COLOR_PAIR(kActiveTitle) : A_REVERSE)) : A_REVERSE;
   wattrset(stdscr, look);
   mvwhline(stdscr, 0, 0, ' ', width);
@@ -322,8 +193,10 @@ void TerminalView::draw_title_bar(const TextWindow& window) {
   const bool hint_fits = width >= hint + 12;
   const int title_room = width - 2 - (hint_fits ? hint + 1 : kCloseBoxWidth + 1);
   if (title_room > 0) {
+    GlyphLine title;
+    glyphs_->decode(window.title(), title);
     wmove(stdscr, 0, 1);
-    add_shortened(stdscr, window.title(), title_room);
+    add_shortened(stdscr, title, title_room, *glyphs_);
   }
   if (hint_fits) {
     mvwaddstr(stdscr, 0, width - hint, kCloseHint);
@@ -334,16 +207,55 @@ void TerminalView::draw_title_bar(const TextWindow& window) {
   set_terminal_title(window.title());
 }
 
+void TerminalView::draw_text_area(const TextWindow& window, bool same_view) {
+  const layout::ViewColumns view = view_columns();
+  const int origin = view.origin(left_);
+  for (int r = 0; r < frame_.rows; ++r) {
+    for (int c = 0; c < frame_.columns; ++c) {
+      const unsigned char byte = window.cell(top_ + r, left_ + c);
+      unsigned char& shown = frame_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (same_view && shown == byte) continue;
+      shown = byte;
+      const cchar_t cell = cell_of(glyphs_->cell(byte), A_NORMAL, 0);
+      mvwadd_wch(stdscr, 1 + r, origin + c, &cell);
+    }
+  }
+}
+
+// The window's text itself is left as it is: the markers take columns of
+// their own.
+void TerminalView::draw_markers(const TextWindow& window, bool same_view) {
+  const layout::ViewColumns view = view_columns();
+  if (!view.has_markers()) return;
+  const int right = view.origin(left_) + view.count(left_);  // the marker's screen column
+  const int hidden_right = left_ + view.count(left_);        // the first window column beyond it
+  for (int r = 0; r < frame_.rows; ++r) {
+    const auto row = static_cast<std::size_t>(r);
+    const bool more_left = left_ > 0 && has_text(window, top_ + r, 0, left_);
+    const bool more_right = has_text(window, top_ + r, hidden_right, TextWindow::kColumns);
+    if (!same_view || more_left != frame_.marked_left[row]) {
+      const cchar_t cell = cell_of(more_left ? kMoreLeft : L' ', more_left ? A_REVERSE : A_NORMAL, 0);
+      if (left_ > 0) mvwadd_wch(stdscr, 1 + r, 0, &cell);
+    }
+    if (!same_view || more_right != frame_.marked_right[row]) {
+      const cchar_t cell = cell_of(more_right ? kMoreRight : L' ', more_right ? A_REVERSE : A_NORMAL, 0);
+      mvwadd_wch(stdscr, 1 + r, right, &cell);
+    }
+    frame_.marked_left[row] = more_left;
+    frame_.marked_right[row] = more_right;
+  }
+}
+
 // Every write shows at once, so a frame is drawn per output call: only the
 // cells that changed since the last one are drawn again.
 void TerminalView::draw(const TextWindow& window, bool caret) {
   const int rows = visible_rows();
-  const int columns = visible_columns();
-  const bool same_view = frame_.valid && frame_.top == top_ && frame_.left == left_ && frame_.rows == rows &&
-                         frame_.columns == columns;
+  const int columns = view_columns().count(left_);
+  const bool same_view =
+      frame_.valid && frame_.top == top_ && frame_.left == left_ && frame_.rows == rows && frame_.columns == columns;
   if (!same_view) {
     werase(stdscr);
-    frame_ = {true, top_, left_, rows, columns, {}, {}, 0, false};
+    frame_ = {true, top_, left_, rows, columns, {}, {}, {}, {}, 0, false};
   }
   if (!same_view || frame_.title_length != window.title().size() || frame_.active != window.active() ||
       window.title() != std::string_view(frame_.title, frame_.title_length)) {
@@ -352,21 +264,13 @@ void TerminalView::draw(const TextWindow& window, bool caret) {
     std::memcpy(frame_.title, window.title().data(), frame_.title_length);
     frame_.active = window.active();
   }
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const unsigned char byte = window.cell(top_ + r, left_ + c);
-      unsigned char& shown = frame_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      if (same_view && shown == byte) continue;
-      shown = byte;
-      const cchar_t cell = glyph_cell(byte, A_NORMAL, 0);
-      mvwadd_wch(stdscr, 1 + r, c, &cell);
-    }
-  }
+  draw_text_area(window, same_view);
+  draw_markers(window, same_view);
   const int y = window.cursor_row() - top_;
   const int x = window.cursor_column() - left_;
   const bool caret_in_view = caret && y >= 0 && y < rows && x >= 0 && x < columns;
   curs_set(caret_in_view ? 1 : 0);
-  if (caret_in_view) wmove(stdscr, 1 + y, x);
+  if (caret_in_view) wmove(stdscr, 1 + y, view_columns().origin(left_) + x);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -377,17 +281,25 @@ void TerminalView::show(const TextWindow& window) {
   draw(window, false);
 }
 
-namespace {
+// --- waits --------------------------------------------------------------------------------
 
-bool is_close_box_click(const Event& e, int width) { return e.y == 0 && e.x >= width - kCloseBoxWidth && e.x < width; }
-
-}  // namespace
+// A break signal that arrives while breaks are left pending waits for the
+// next wait that takes them.
+Event TerminalView::wait_event(Breaks breaks) {
+  for (;;) {
+    terminal_guard::drain();
+    if (terminal_guard::take_resize()) return resize_event();
+    if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
+    const text::Key key = decoder_->next();
+    if (key.kind != text::Key::Kind::interrupted) return event_for(key);
+  }
+}
 
 TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
   follow_cursor(window);
   draw(window, true);
   for (;;) {
-    const Event e = wait_event(stdscr);
+    const Event e = wait_event(Breaks::taken);
     switch (e.kind) {
       case Event::character: window.type(e.byte); break;
       case Event::backspace: window.backspace(); break;
@@ -398,17 +310,21 @@ TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
       case Event::alt_f4:
       case Event::terminal_gone: return Outcome::closed;
       case Event::click:
-        if (is_close_box_click(e, visible_columns())) return Outcome::closed;
+        if (is_close_box_click(e, bar_width())) return Outcome::closed;
         continue;
       case Event::scroll:
-        scroll_view(e.key);
+        scroll_view(e.direction);
         draw(window, true);
         continue;
       case Event::resize: frame_.valid = false; break;
       case Event::escape:
       case Event::ignored: continue;
     }
-    follow_cursor(window);
+    if (e.kind == Event::character || e.kind == Event::backspace) {
+      follow_typing(window);
+    } else {
+      follow_cursor(window);
+    }
     if (!window.needs_line()) {
       draw(window, false);
       return Outcome::line_ready;
@@ -422,125 +338,19 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
   follow_cursor(window);
   draw(window, false);
   for (;;) {
-    const Event e = wait_event(stdscr);
+    const Event e = wait_event(Breaks::taken);
     if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
-    if (e.kind == Event::click && is_close_box_click(e, visible_columns())) return;
-    if (e.kind == Event::scroll && scroll_view(e.key)) draw(window, false);
+    if (e.kind == Event::click && is_close_box_click(e, bar_width())) return;
+    if (e.kind == Event::scroll) {
+      scroll_view(e.direction);
+      draw(window, false);
+    }
     if (e.kind == Event::resize) {
       frame_.valid = false;
       clamp_view();
       draw(window, false);
     }
   }
-}
-
-namespace {
-
-constexpr int kMaxBoxLines = 8;
-
-struct BoxLayout {
-  std::string_view lines[kMaxBoxLines];
-  int line_count = 0;
-  int height = 0, width = 0, top = 0, left = 0;
-  int ok_row = 0, ok_left = 0;
-};
-
-constexpr char kOkButton[] = "[  OK  ]";
-constexpr int kOkWidth = static_cast<int>(sizeof kOkButton - 1);
-constexpr int kTextLeft = 9;  // after the stop icon
-
-// Centred over the visible part of the window: rows 1 to `rows`, columns
-// 0 to `columns` - 1.
-BoxLayout lay_out_box(std::string_view caption, std::string_view text, int rows, int columns) {
-  BoxLayout b;
-  while (!text.empty() && b.line_count < kMaxBoxLines) {
-    const std::size_t end = text.find('\n');
-    b.lines[b.line_count++] = std::string_view(text.data(), std::min(end, text.size()));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  int widest = 0;
-  for (int i = 0; i < b.line_count; ++i) widest = std::max(widest, static_cast<int>(b.lines[i].size()));
-  b.width = std::max({kTextLeft + widest + 3, utf8_length(caption) + 8, kOkWidth + 8});
-  b.width = std::min(b.width, std::max(COLS, 1));
-  b.height = std::min(std::max(b.line_count, 1) + 6, std::max(LINES, 1));
-  b.top = std::clamp(1 + (rows - b.height) / 2, 0, std::max(LINES - b.height, 0));
-  b.left = std::clamp((columns - b.width) / 2, 0, std::max(COLS - b.width, 0));
-  b.ok_row = b.height - 2;
-  b.ok_left = std::max((b.width - kOkWidth) / 2, 0);
-  return b;
-}
-
-void draw_box(WINDOW* box, const BoxLayout& b, std::string_view caption) {
-  const attr_t look = has_colors() ? COLOR_PAIR(kBox) : A_REVERSE;
-  wbkgdset(box, ' ' | look);
-  werase(box);
-  wattrset(box, look);
-  box_set(box, nullptr, nullptr);
-  const int caption_width = utf8_length(caption) + 2;
-  wmove(box, 0, std::max((b.width - caption_width) / 2, 1));
-  waddch(box, ' ');
-  add_utf8(box, caption, b.width - 4);
-  waddch(box, ' ');
-  wattrset(box, has_colors() ? COLOR_PAIR(kStopIcon) | A_BOLD : A_BOLD);
-  mvwaddstr(box, 2, 2, " \u2716 ");  // the stop icon: a white cross on red
-  mvwaddstr(box, 3, 2, "STOP ");
-  wattrset(box, look);
-  for (int i = 0; i < b.line_count; ++i) {
-    wmove(box, 2 + i, kTextLeft);
-    for (const char c : b.lines[i]) {
-      const cchar_t cell = glyph_cell(static_cast<unsigned char>(c), look, has_colors() ? kBox : 0);
-      wadd_wch(box, &cell);
-    }
-  }
-  wattrset(box, A_REVERSE | A_BOLD);
-  mvwaddstr(box, b.ok_row, b.ok_left, kOkButton);
-  wattrset(box, look);
-}
-
-bool is_ok_click(const Event& e, const BoxLayout& b) {
-  return e.y == b.top + b.ok_row && e.x >= b.left + b.ok_left && e.x < b.left + b.ok_left + kOkWidth;
-}
-
-}  // namespace
-
-bool TerminalView::message_box(const TextWindow& window, std::string_view caption, std::string_view text) {
-  if (!open_) return true;
-  draw(window, false);
-  BoxLayout layout = lay_out_box(caption, text, visible_rows(), visible_columns());
-  WINDOW* box = newwin(layout.height, layout.width, layout.top, layout.left);
-  if (box == nullptr) return true;
-  keypad(box, TRUE);
-  nodelay(box, TRUE);
-  bool still_open = true;
-  for (bool confirmed = false; !confirmed;) {
-    draw_box(box, layout, caption);
-    curs_set(0);
-    wnoutrefresh(box);
-    doupdate();
-    const Event e = wait_event(box, Breaks::left_pending);
-    switch (e.kind) {
-      case Event::enter:
-      case Event::escape:
-      case Event::alt_f4: confirmed = true; break;
-      case Event::character: confirmed = e.byte == ' '; break;
-      case Event::click: confirmed = is_ok_click(e, layout); break;
-      case Event::terminal_gone: still_open = false; confirmed = true; break;
-      case Event::resize:
-        frame_.valid = false;
-        follow_cursor(window);
-        draw(window, false);
-        layout = lay_out_box(caption, text, visible_rows(), visible_columns());
-        wresize(box, layout.height, layout.width);
-        mvwin(box, layout.top, layout.left);
-        break;
-      default: break;  // the box is modal: the window's close key and close box do nothing
-    }
-  }
-  delwin(box);
-  touchwin(stdscr);
-  draw(window, false);
-  return still_open;
 }
 
 }  // namespace win

@@ -1,11 +1,18 @@
 // The text window drawn in a terminal with ncurses: a title bar with a close
-// box, the 80x25 text area under it (scrolled when the terminal is smaller),
-// the caret while a read waits, and modal message boxes over it.
+// box, the 80x25 text area under it (scrolled when the terminal is smaller,
+// with markers at the edges where text goes on out of view), the caret
+// while a read waits, and modal message boxes over it.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "platform/text/key_decoder.hpp"
+#include "platform/win/terminal_glyphs.hpp"
+#include "platform/win/terminal_keys.hpp"
 #include "platform/win/text_window.hpp"
+#include "platform/win/window_events.hpp"
+#include "platform/win/window_layout.hpp"
 
 namespace win {
 
@@ -20,9 +27,13 @@ class TerminalView {
   TerminalView& operator=(const TerminalView&) = delete;
 
   // Takes over the terminal on standard input and output (alternate
-  // screen, keys one at a time, mouse). False if the terminal cannot be
-  // driven; then nothing was changed.
-  bool open();
+  // screen, keys one at a time, mouse) and the signals that end the
+  // program, which give the terminal back first; closing the window by a
+  // signal ends the program with `closing_status`. False if the terminal
+  // cannot be driven or cannot show the window; then nothing was changed.
+  bool open(int closing_status);
+  // The status for closing by a signal from now on.
+  void set_closing_status(int status);
   // Gives the terminal back as it was found. Safe to call more than once.
   void close();
 
@@ -37,17 +48,29 @@ class TerminalView {
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
  private:
+  enum class Breaks { taken, left_pending };
+  // The next key, signal or hang-up.
+  Event wait_event(Breaks breaks);
+
   void draw(const TextWindow& window, bool caret);
   void draw_title_bar(const TextWindow& window);
+  void draw_text_area(const TextWindow& window, bool same_view);
+  void draw_markers(const TextWindow& window, bool same_view);
   void set_terminal_title(std::string_view title);
   void follow_cursor(const TextWindow& window);
-  bool scroll_view(int key);
+  void follow_typing(const TextWindow& window);
+  void scroll_view(Scroll scroll);
   void clamp_view();
   int visible_rows() const;
-  int visible_columns() const;
+  int bar_width() const;
+  layout::ViewColumns view_columns() const;
 
   bool open_ = false;
   bool sets_terminal_title_ = false;
+  bool reports_mouse_ = false;
+  std::optional<TerminalKeys> keys_;
+  std::optional<text::KeyDecoder> decoder_;
+  std::optional<Glyphs> glyphs_;
   int top_ = 0;   // first window row in view
   int left_ = 0;  // first window column in view
   char shown_title_[TextWindow::kTitleCapacity + 1]{};
@@ -57,6 +80,7 @@ class TerminalView {
     bool valid;
     int top, left, rows, columns;
     unsigned char cells[TextWindow::kRows][TextWindow::kColumns];
+    bool marked_left[TextWindow::kRows], marked_right[TextWindow::kRows];
     char title[TextWindow::kTitleCapacity];
     std::size_t title_length;
     bool active;

@@ -48,7 +48,13 @@ void WindowConsole::message_box(std::string_view caption, std::string_view text)
   if (!still_open) end_program(kBreakStatus);
 }
 
+void WindowConsole::stop_box(std::string_view caption, std::string_view text, int stop_status) {
+  view_.set_closing_status(stop_status);
+  with_exceptions_held([&] { view_.message_box(window_, caption, text); });
+}
+
 int WindowConsole::end_and_wait() {
+  view_.set_closing_status(0);  // a complete run, whichever way the inactive window closes
   with_exceptions_held([&] {
     window_.end_step();
     view_.wait_until_closed(window_);

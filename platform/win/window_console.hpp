@@ -19,12 +19,15 @@ class WindowConsole final : public Console {
  public:
   explicit WindowConsole(const ProgramFile& file);
   // False when the terminal cannot show the window.
-  bool open() { return view_.open(); }
+  bool open() { return view_.open(kBreakStatus); }
 
   void write(std::string_view text) override;
   int get() override;
   void unget(int c) override { window_.unget(c); }
   void message_box(std::string_view caption, std::string_view text) override;
+  // The floating-point stop's box: the run has already stopped, so closing
+  // the window meanwhile only ends it as the stop does.
+  void stop_box(std::string_view caption, std::string_view text, int stop_status);
   int end_and_wait() override;
   void vanish() override { view_.close(); }
 

@@ -193,7 +193,10 @@ const Wait* const kWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2,   &kQuinlarPro
                               &kQuinlarFinalKey, &kTamrelPrompt1,   &kTamrelPrompt2,  &kTamrelMessageBox,
                               &kTamrelInactive, &kDirectHCallMessageBox};
 
-enum class Ending { sigint, sigterm, sighup, floating_point_stop };
+enum class Ending {
+  sigint, sigterm, sighup, floating_point_stop,
+  sigpipe, sigusr1, sigusr2, sigalrm, sigxcpu, sigvtalrm, sigprof,
+};
 
 struct Column {
   Ending ending;
@@ -207,6 +210,13 @@ constexpr Column kColumns[] = {
     {Ending::sigterm, "SIGTERM", "SIGTERM", SIGTERM},
     {Ending::sighup, "SIGHUP", "SIGHUP", SIGHUP},
     {Ending::floating_point_stop, "FPStop", "FP stop", 0},
+    {Ending::sigpipe, "SIGPIPE", "SIGPIPE", SIGPIPE},
+    {Ending::sigusr1, "SIGUSR1", "SIGUSR1", SIGUSR1},
+    {Ending::sigusr2, "SIGUSR2", "SIGUSR2", SIGUSR2},
+    {Ending::sigalrm, "SIGALRM", "SIGALRM", SIGALRM},
+    {Ending::sigxcpu, "SIGXCPU", "SIGXCPU", SIGXCPU},
+    {Ending::sigvtalrm, "SIGVTALRM", "SIGVTALRM", SIGVTALRM},
+    {Ending::sigprof, "SIGPROF", "SIGPROF", SIGPROF},
 };
 
 const Column& column(Ending ending) {
@@ -283,6 +293,26 @@ const Cell kCells[] = {
     {&kDirectHCallMessageBox, Ending::floating_point_stop, kEnds, with_status(3)},
 };
 
+// Signals that tamrel does not act on: at every wait it gives the terminal
+// back, then the signal's default action ends it.
+constexpr Ending kUnhandledByTamrel[] = {Ending::sigpipe, Ending::sigusr1,   Ending::sigusr2, Ending::sigalrm,
+                                         Ending::sigxcpu, Ending::sigvtalrm, Ending::sigprof};
+const Wait* const kTamrelWaits[] = {&kTamrelPrompt1, &kTamrelPrompt2, &kTamrelMessageBox, &kTamrelInactive,
+                                    &kDirectHCallMessageBox};
+
+const std::vector<Cell>& all_cells() {
+  static const std::vector<Cell> cells = [] {
+    std::vector<Cell> all(std::begin(kCells), std::end(kCells));
+    for (const Wait* wait : kTamrelWaits) {
+      for (const Ending ending : kUnhandledByTamrel) {
+        all.push_back({wait, ending, kEnds, by_signal(column(ending).signal_number)});
+      }
+    }
+    return all;
+  }();
+  return cells;
+}
+
 // --- what each cell came to, printed at the end ---------------------------------
 
 struct Outcome {
@@ -340,7 +370,7 @@ std::string render_matrix() {
   for (const Wait* wait : kWaits) {
     std::vector<Lines> row{{wait->label}};
     for (const Column& c : kColumns) {
-      const bool can_happen = std::any_of(std::begin(kCells), std::end(kCells), [&](const Cell& cell) {
+      const bool can_happen = std::any_of(all_cells().begin(), all_cells().end(), [&](const Cell& cell) {
         return cell.wait == wait && cell.ending == c.ending;
       });
       const auto found = outcomes().find({wait, c.ending});
@@ -483,13 +513,15 @@ TEST_P(RestoreMatrix, LeavesTheTerminalAsFound) {
     const bool left = screen.has_used_alternate_screen() && !screen.alternate_screen();
     if (!left) outcome.differing.push_back("alternate screen");
     EXPECT_TRUE(left) << "expected the window on the alternate screen, left at the end" << screen.dump();
+    if (screen.mouse_reported()) outcome.differing.push_back("mouse reporting");
+    EXPECT_FALSE(screen.mouse_reported()) << "mouse reporting left on" << screen.dump();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(kCells),
+INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(all_cells()),
                          [](const auto& test) { return cell_name(test.param); });
 
-// --- quinlar and the other signals whose default action ends a process -----------
+// --- the other signals whose default action ends a process -----------------------
 
 // Beyond the matrix's columns: at each of quinlar's waits, each of these
 // restores the terminal before it takes its default action.
@@ -501,6 +533,12 @@ std::vector<int> quinlar_other_ending_signals() {
 const Wait* const kQuinlarWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2, &kQuinlarPrompt3, &kQuinlarPrompt4,
                                      &kQuinlarFinalKey};
 
+// Those that neither close tamrel's window nor are columns of the matrix;
+// its window gives the terminal back for them alike wherever it waits.
+std::vector<int> tamrel_other_ending_signals() {
+  return {SIGILL, SIGABRT, SIGBUS, SIGSEGV, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+}
+
 void PrintTo(const Wait* wait, std::ostream* os) { *os << wait->label; }
 
 std::string signal_name(int signal_number) {
@@ -509,7 +547,7 @@ std::string signal_name(int signal_number) {
   return std::string("SIG") + ::sigabbrev_np(signal_number);
 }
 
-class QuinlarOtherSignals : public ::testing::TestWithParam<std::tuple<const Wait*, int>> {
+class OtherSignals : public ::testing::TestWithParam<std::tuple<const Wait*, int>> {
  protected:
   // Half of these signals dump core by default; the test leaves no core files behind.
   void SetUp() override {
@@ -518,23 +556,35 @@ class QuinlarOtherSignals : public ::testing::TestWithParam<std::tuple<const Wai
   }
 };
 
-TEST_P(QuinlarOtherSignals, RestoreTheTerminalFirst) {
+TEST_P(OtherSignals, RestoreTheTerminalFirst) {
   const auto [wait, signal_number] = GetParam();
-  ScreenSession terminal(pty_harness::distinctive_settings(), kQuinlar.size);
+  const Program& program = *wait->program;
+  ScreenSession terminal(pty_harness::distinctive_settings(), program.size);
   const termios before = terminal.pty().settings();
-  terminal.start({kQuinlar.path, {}, kQuinlar.environment, std::nullopt});
+  terminal.start({program.path, {}, program.environment, std::nullopt});
   ASSERT_TRUE(wait->reach(terminal));
   terminal.pty().send_signal(signal_number);
   EXPECT_TRUE(pty_harness::Ends(terminal, by_signal(signal_number)));
   EXPECT_TRUE(SameSettings(before, terminal.pty().settings()));
+  if (program.draws_a_window) {
+    const VtermScreen& screen = terminal.screen();
+    EXPECT_TRUE(screen.has_used_alternate_screen() && !screen.alternate_screen() && !screen.mouse_reported())
+        << "expected the window's alternate screen left and mouse reporting off" << screen.dump();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuinlarOtherSignals,
+std::string wait_and_signal_name(const ::testing::TestParamInfo<std::tuple<const Wait*, int>>& test) {
+  return std::string(std::get<0>(test.param)->name) + "_" + signal_name(std::get<1>(test.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, OtherSignals,
                          ::testing::Combine(::testing::ValuesIn(kQuinlarWaits),
                                             ::testing::ValuesIn(quinlar_other_ending_signals())),
-                         [](const auto& test) {
-                           return std::string(std::get<0>(test.param)->name) + "_" +
-                                  signal_name(std::get<1>(test.param));
-                         });
+                         wait_and_signal_name);
+
+INSTANTIATE_TEST_SUITE_P(TamrelSignals, OtherSignals,
+                         ::testing::Combine(::testing::Values(&kTamrelPrompt1, &kTamrelMessageBox, &kTamrelInactive),
+                                            ::testing::ValuesIn(tamrel_other_ending_signals())),
+                         wait_and_signal_name);
 
 }  // namespace

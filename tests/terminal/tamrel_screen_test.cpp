@@ -2,13 +2,23 @@
 // title bar, the dialogue, the message boxes, the ways the window closes,
 // and the terminal given back as it was found however the program ends.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <iconv.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -256,13 +266,20 @@ std::vector<std::string> all_rows(const VtermScreen& screen) {
 std::string program_title(const std::string& path) { return std::filesystem::canonical(path).string(); }
 std::string inactive(const std::string& title) { return "(Inactive " + title + ")"; }
 
+const std::vector<std::string> kXtermEnvironment = {"TERM=xterm-256color", "LANG=C.UTF-8", "ESCDELAY=10"};
+
 class TamrelAtTerminal : public ::testing::Test {
  public:
   void start(const std::string& program = TAMREL_PATH, const winsize& size = kWholeWindow) {
+    start_in(kXtermEnvironment, size, program);
+  }
+  void start_in(const std::vector<std::string>& environment, const winsize& size = kWholeWindow,
+                const std::string& program = TAMREL_PATH) {
     terminal_.emplace(pty_harness::distinctive_settings(), size);
     settings_before_ = terminal_->pty().settings();
-    terminal_->start({program, {}, {"TERM=xterm-256color", "LANG=C.UTF-8", "ESCDELAY=10"}, std::nullopt});
+    terminal_->start({program, {}, environment, std::nullopt});
   }
+  const termios& settings_before() const { return settings_before_; }
 
   ScreenSession& terminal() { return *terminal_; }
   const VtermScreen& screen() const { return terminal_->screen(); }
@@ -306,6 +323,9 @@ class TamrelAtTerminal : public ::testing::Test {
     if (AssertionResult same = SameSettings(settings_before_, terminal_->pty().settings()); !same) return same;
     if (!screen().has_used_alternate_screen() || screen().alternate_screen()) {
       return AssertionFailure() << "expected the window on the alternate screen, left at the end" << screen().dump();
+    }
+    if (screen().mouse_reported() || !screen().cursor_visible()) {
+      return AssertionFailure() << "mouse reporting left on, or the cursor hidden" << screen().dump();
     }
     return AssertionSuccess();
   }
@@ -625,6 +645,106 @@ INSTANTIATE_TEST_SUITE_P(SessionEnds, ClosingAtTerminal,
                                             ::testing::Values(WindowState::message_box)),
                          [](const auto& test) { return close_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
 
+// --- keys as terminals send them ---------------------------------------------------
+
+// Terminals whose descriptions list few of the sequences a keyboard sends.
+const char* const kTerms[] = {"xterm-256color", "screen-256color", "linux", "vt100"};
+
+std::vector<std::string> environment_with_term(const std::string& term) {
+  return {"TERM=" + term, "LANG=C.UTF-8", "ESCDELAY=10"};
+}
+
+std::string term_case_name(const std::string& term) {
+  std::string name;
+  for (const char c : term) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
+struct Keys {
+  const char* name;
+  std::string_view bytes;
+};
+
+void PrintTo(const Keys& k, std::ostream* os) { *os << k.name; }
+
+// Each consumed whole and ignored, whatever the description lists.
+const Keys kIgnoredKeys[] = {
+    {"CtrlLeft", "\x1b[1;5D"},
+    {"CtrlRight", "\x1b[1;5C"},
+    {"ShiftUp", "\x1b[1;2A"},
+    {"CtrlF4", "\x1b[1;5S"},
+    {"F5", "\x1b[15~"},
+    {"AltA", "\x1b" "a"},
+    {"AltEnter", "\x1b\r"},
+    {"AltEAcute", "\x1b\xC3\xA9"},
+    {"LinuxConsoleF1", "\x1b[[A"},
+    {"ShiftThreeWithModifiers", "\x1bO2P"},
+    {"UnknownControlSequence", "\x1b[?99;1x"},
+};
+
+using TermAndKeys = std::tuple<const char*, Keys>;
+
+std::string term_and_keys_name(const ::testing::TestParamInfo<TermAndKeys>& test) {
+  return term_case_name(std::get<0>(test.param)) + std::get<1>(test.param).name;
+}
+
+class KeysAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<TermAndKeys> {};
+
+TEST_P(KeysAtTerminal, AreIgnoredAtAPrompt) {
+  const auto& [term, keys] = GetParam();
+  start_in(environment_with_term(term));
+  ASSERT_TRUE(at_first_prompt());
+  ASSERT_TRUE(enter(keys.bytes));
+  ASSERT_TRUE(enter("100\r"));
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, "100", kPrompt210})));
+  EXPECT_EQ(screen().cursor(), (ScreenPosition{kFirstWindowRow + 11, 0})) << screen().dump();
+  press_close_key();
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(255)));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, KeysAtTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kTerms), ::testing::ValuesIn(kIgnoredKeys)),
+                         term_and_keys_name);
+
+// Alt+F4 with or without other modifiers, as terminals encode it.
+const Keys kAltF4Encodings[] = {
+    {"Xterm", "\x1b[1;3S"},
+    {"XtermWithCtrl", "\x1b[1;7S"},
+    {"XtermWithShift", "\x1b[1;4S"},
+    {"Vt220Numbered", "\x1b[14;3~"},
+    {"EscapeThenVt220F4", "\x1b\x1b[14~"},
+    {"EscapeThenF4", "\x1b\x1bOS"},
+};
+
+class AltF4AtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<TermAndKeys> {};
+
+TEST_P(AltF4AtTerminal, ClosesTheWindow) {
+  const auto& [term, keys] = GetParam();
+  start_in(environment_with_term(term));
+  ASSERT_TRUE(at_second_prompt());
+  terminal().type(keys.bytes);
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(255)));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, AltF4AtTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kTerms), ::testing::ValuesIn(kAltF4Encodings)),
+                         term_and_keys_name);
+
+// One byte that is no UTF-8 among many that came together.
+TEST_F(TamrelAtTerminal, DropsAnInvalidByteAloneAndKeepsTheRestOfTheBurst) {
+  start();
+  ASSERT_TRUE(at_first_prompt());
+  const std::string digits = "1" + std::string(62, '0');
+  ASSERT_TRUE(enter("1\xFF" + std::string(62, '0') + "\r"));
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, digits, kPrompt210})));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
+}
+
 // --- the floating-point stop ----------------------------------------------------
 
 // H(0.4): the logarithm meets zero, and the substitute value overflows.
@@ -644,6 +764,66 @@ TEST_F(TamrelAtTerminal, FloatingPointStopEndsWithoutTheEndStep) {
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(3)));
   for (const std::string& shown : screen().titles()) EXPECT_FALSE(shown.starts_with("(Inactive")) << shown;
 }
+
+// The run has stopped once the stop's box is up: the session going away
+// meanwhile ends it as the stop does.
+class SessionEndAtTheStop : public TamrelAtTerminal, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(SessionEndAtTheStop, EndsWithTheStopStatus) {
+  start(DIRECT_H_CALL_PATH);
+  ASSERT_TRUE(ScreenShows(terminal(), "log10: SING error"));
+  ASSERT_TRUE(enter("\r"));
+  ASSERT_TRUE(ShowsMessageBox(screen(), "direct_h_call", "Floating Point: Overflow"));
+  GetParam().close(terminal());
+  if (GetParam().terminal_stays) {
+    EXPECT_TRUE(ends_restoring(ProcessEnd::exited(3)));
+  } else {
+    EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(3)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSessionEnds),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- a terminal that takes no output --------------------------------------------
+
+// The program's terminal opened again from here, for what the harness has
+// no call for: stopping and starting its output.
+pty_harness::UniqueFd open_terminal_of(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/fd/0";
+  return pty_harness::UniqueFd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+}
+
+bool blocked_in_write(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return file >> number && (number == SYS_write || number == SYS_writev);
+}
+
+class StalledOutput : public TamrelAtTerminal, public ::testing::WithParamInterface<CloseWay> {};
+
+// Output stopped as Ctrl+S or a terminal that stops reading leaves it: the
+// echo of a key cannot get out, and the program waits in that write.
+TEST_P(StalledOutput, ClosingEndsTheProgramAtOnce) {
+  start();
+  ASSERT_TRUE(at_second_prompt());
+  const pty_harness::UniqueFd tty = open_terminal_of(terminal().pty().pid());
+  ASSERT_TRUE(tty) << std::strerror(errno);
+  ASSERT_EQ(::tcflow(tty.get(), TCOOFF), 0) << std::strerror(errno);
+  terminal().type("1");
+  const bool blocked = terminal().pty().wait_until([&] { return blocked_in_write(terminal().pty().pid()); });
+  if (!blocked) ::tcflow(tty.get(), TCOON);
+  ASSERT_TRUE(blocked) << "the echo was written all the same";
+  GetParam().close(terminal());
+  const std::optional<ProcessEnd> end = terminal().pty().wait_for_end();
+  ::tcflow(tty.get(), TCOON);  // for the harness, should the program have left it stopped
+  EXPECT_EQ(end, ProcessEnd::exited(255));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionEnds, StalledOutput,
+                         ::testing::Values(kSessionEnds[0], kSessionEnds[1], kSessionEnds[2]),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- other terminal sizes and titles ------------------------------------------
 
@@ -665,27 +845,50 @@ TEST_F(TamrelAtTerminal, KeepsTheCursorLineInViewInASmallerTerminal) {
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
 
-// A copy of the program under a directory with a long name, removed afterwards.
+// A directory of this test program's own, removed with all it holds when
+// this goes; `fill` puts what it is for into it.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(std::string_view name, void (*fill)(const std::string& path) = nullptr)
+      : path_(prefix() + std::string(name)) {
+    std::filesystem::create_directories(path_);
+    if (fill != nullptr) fill(path_);
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+  static std::string prefix() { return ::testing::TempDir() + "tamrel-" + std::to_string(::getpid()) + "-"; }
+
+ private:
+  std::string path_;
+};
+
+// A copy of the program under a directory with a long name.
 class LongPathCopy {
  public:
-  explicit LongPathCopy(std::size_t path_length) {
-    const std::string base = ::testing::TempDir() + "tamrel-" + std::to_string(::getpid()) + "-";
-    const std::size_t filler = path_length - std::min(path_length, base.size() + std::string_view("/tamrel").size());
-    directory_ = base + std::string(filler, 'd');
-    std::filesystem::create_directories(directory_);
-    path_ = (directory_ / "tamrel").string();
+  // `path_length` bytes long, the directory's name filled up with as many
+  // copies of `filler` as fit.
+  explicit LongPathCopy(std::size_t path_length, std::string_view filler = "d")
+      : directory_(name_of_length(path_length, filler)), path_(directory_.path() + "/tamrel") {
     std::filesystem::copy_file(TAMREL_PATH, path_);
   }
-  ~LongPathCopy() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-  LongPathCopy(const LongPathCopy&) = delete;
-  LongPathCopy& operator=(const LongPathCopy&) = delete;
   const std::string& path() const { return path_; }
 
  private:
-  std::filesystem::path directory_;
+  static std::string name_of_length(std::size_t path_length, std::string_view filler) {
+    const std::size_t used = ScratchDirectory::prefix().size() + std::string_view("/tamrel").size();
+    const std::size_t room = path_length - std::min(path_length, used);
+    std::string name;
+    for (std::size_t i = 0; i + filler.size() <= room; i += filler.size()) name += filler;
+    return name;
+  }
+
+  ScratchDirectory directory_;
   std::string path_;
 };
 
@@ -706,5 +909,386 @@ TEST_F(TamrelAtTerminal, ShortensALongTitleInTheBarOnly) {
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
+
+// --- terminals the window cannot be drawn on ---------------------------------
+
+// Descriptions that ncurses accepts although the window cannot be drawn
+// with them.
+void compile_unusable_terminals(const std::string& dir) {
+  const std::string source = dir + "/unusable.src";
+  std::ofstream(source) << "no-clear|addresses the cursor but cannot clear, am, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n"
+                           "no-cup|clears but cannot address the cursor, am, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J,\n"
+                           "printer|hard copy with cursor motions, hc, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n"
+                           "generic|a generic type, gn, cols#80, lines#24,\n"
+                           "\tcr=\\r, ind=\\n, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n";
+  const std::string command = "tic -o '" + dir + "' '" + source + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+const std::string& test_terminfo_directory() {
+  static const ScratchDirectory directory("terminfo", compile_unusable_terminals);
+  return directory.path();
+}
+
+struct Unusable {
+  const char* name;
+  const char* term;  // nullptr: TERM unset
+};
+
+void PrintTo(const Unusable& u, std::ostream* os) { *os << u.name; }
+
+std::vector<std::string> environment_for(const Unusable& u) {
+  std::vector<std::string> environment = {"LANG=C.UTF-8", "ESCDELAY=10", "TERMINFO=" + test_terminfo_directory()};
+  if (u.term != nullptr) environment.push_back(std::string("TERM=") + u.term);
+  return environment;
+}
+
+const Unusable kUnusableTerminals[] = {
+    {"Dumb", "dumb"},          {"Unknown", "no-such-terminal"}, {"Unset", nullptr},
+    {"NoClear", "no-clear"},   {"NoCursorAddressing", "no-cup"},  {"HardCopy", "printer"},
+    {"Generic", "generic"},
+};
+
+AssertionResult at_first_prompt_on_plain_streams(ScreenSession& t) {
+  if (AssertionResult shown = ScreenShows(t, kPrompt100); !shown) return shown;
+  return pty_harness::WaitsForInput(t.pty());
+}
+
+class PlainAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Unusable> {};
+
+// Exactly as where ncurses knows no such terminal: the dialogue in the
+// terminal's own line mode, and not one control sequence sent.
+TEST_P(PlainAtTerminal, RunsTheDialogueOnThePlainStreams) {
+  start_in(environment_for(GetParam()));
+  ASSERT_TRUE(at_first_prompt_on_plain_streams(terminal()));
+  terminal().type("100\r");
+  ASSERT_TRUE(ScreenShows(terminal(), kPrompt210));
+  terminal().type("10\r");
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::exited(0)));
+  EXPECT_TRUE(screen().shows(kBanner[2])) << screen().dump();
+  EXPECT_TRUE(screen().shows(kSampleWeightLine)) << screen().dump();
+  EXPECT_FALSE(screen().has_used_alternate_screen()) << screen().dump();
+  EXPECT_EQ(terminal().pty().output().find('\x1b'), std::string::npos)
+      << pty_harness::printable(terminal().pty().output());
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+struct PlainEnding {
+  const char* name;
+  void (*send)(ScreenSession&);
+  int signal_number;
+};
+
+void PrintTo(const PlainEnding& e, std::ostream* os) { *os << e.name; }
+
+const PlainEnding kPlainEndings[] = {
+    {"CtrlC", [](ScreenSession& t) { t.type("\x03"); }, SIGINT},
+    {"Sigterm", [](ScreenSession& t) { t.pty().send_signal(SIGTERM); }, SIGTERM},
+    {"Sighup", [](ScreenSession& t) { t.pty().send_signal(SIGHUP); }, SIGHUP},
+    {"Sigusr1", [](ScreenSession& t) { t.pty().send_signal(SIGUSR1); }, SIGUSR1},
+};
+
+class PlainSignals : public TamrelAtTerminal,
+                     public ::testing::WithParamInterface<std::tuple<Unusable, PlainEnding>> {};
+
+// Nothing of the window's signal handling is left on the plain streams.
+TEST_P(PlainSignals, EndTheProgramByTheirDefaultAction) {
+  const auto& [unusable, ending] = GetParam();
+  start_in(environment_for(unusable));
+  ASSERT_TRUE(at_first_prompt_on_plain_streams(terminal()));
+  ending.send(terminal());
+  EXPECT_TRUE(Ends(terminal(), ProcessEnd::signalled(ending.signal_number)));
+  EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PlainAtTerminal, ::testing::ValuesIn(kUnusableTerminals),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Whether ncurses rejects the terminal or the program turns it down.
+INSTANTIATE_TEST_SUITE_P(Terminals, PlainSignals,
+                         ::testing::Combine(::testing::Values(kUnusableTerminals[0], kUnusableTerminals[1]),
+                                            ::testing::ValuesIn(kPlainEndings)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
+                         });
+
+// Wide characters take two columns each: the title is measured in columns.
+TEST_F(TamrelAtTerminal, MeasuresATitleOfWideCharactersInColumns) {
+  constexpr std::size_t kLongestTitle = 79;  // bytes of the path
+  const LongPathCopy copy(kLongestTitle, "\u6570");  // three bytes and two columns each
+  const std::string title = program_title(copy.path());
+  start(copy.path());
+  ASSERT_TRUE(at_second_prompt());
+  EXPECT_TRUE(TitleIs(screen(), title));
+  ASSERT_TRUE(enter("10\r"));
+  EXPECT_TRUE(TitleIs(screen(), inactive(title)));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+// --- terminals narrower than the window ------------------------------------------
+
+// The view scrolled sideways, and a prompt's line started at its first column.
+TEST_F(TamrelAtTerminal, TypingBringsTheLineBeingTypedIntoView) {
+  constexpr winsize kNarrow{26, 40, 0, 0};
+  start(TAMREL_PATH, kNarrow);
+  ASSERT_TRUE(Settles(terminal()));
+  terminal().press_key(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(Settles(terminal()));
+  ASSERT_TRUE(enter("1"));
+  const int row = kFirstWindowRow + 9;
+  EXPECT_EQ(screen().cell({row, 0}).text, "1") << screen().dump();
+  EXPECT_EQ(screen().cursor(), (ScreenPosition{row, 1})) << screen().dump();
+  // Past the view's width: the end of the line up to the caret, next to
+  // the last column, which is the right marker's.
+  ASSERT_TRUE(enter(std::string(45, '0')));
+  EXPECT_EQ(screen().cursor(), (ScreenPosition{row, 38})) << screen().dump();
+  EXPECT_EQ(screen().text({row, 1}, 37), std::string(37, '0')) << screen().dump();
+}
+
+constexpr std::string_view kRightMarker = ">";
+constexpr std::string_view kLeftMarker = "<";
+
+bool is_marker(const ScreenCell& cell, std::string_view marker) { return cell.text == marker && cell.look.reverse; }
+
+// Where the window's text goes on beyond the view, its edge says so.
+TEST_F(TamrelAtTerminal, MarksRowsThatGoOnBeyondTheView) {
+  constexpr winsize kNarrow{26, 60, 0, 0};
+  start(TAMREL_PATH, kNarrow);
+  ASSERT_TRUE(Settles(terminal()));
+  ASSERT_TRUE(enter("1e39\r"));
+  ASSERT_TRUE(enter("10\r"));
+  ASSERT_TRUE(enter("\r"));  // the OVERFLOW box
+  const std::optional<ScreenPosition> weight = screen().find(" The mean molecular weight");
+  ASSERT_TRUE(weight) << screen().dump();
+  const std::optional<ScreenPosition> h100 = screen().find(" H100 = 268335.593750");
+  ASSERT_TRUE(h100) << screen().dump();
+  EXPECT_EQ(screen().text({weight->row, 0}, 59), " The mean molecular weight of the petroleum oil is 35386178");
+  EXPECT_TRUE(is_marker(screen().cell({weight->row, 59}), kRightMarker)) << screen().dump();
+  EXPECT_TRUE(is_marker(screen().cell({kFirstWindowRow, 59}), kRightMarker)) << "the banner" << screen().dump();
+  EXPECT_EQ(screen().cell({h100->row, 59}).text, " ") << "a row that ends in view" << screen().dump();
+
+  terminal().press_key(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_TRUE(is_marker(screen().cell({weight->row, 0}), kLeftMarker)) << screen().dump();
+  EXPECT_EQ(screen().text({weight->row, 1}, 58), "n molecular weight of the petroleum oil is 353861785092096")
+      << screen().dump();
+  EXPECT_TRUE(is_marker(screen().cell({weight->row, 59}), kRightMarker)) << screen().dump();
+  terminal().press_key(VTERM_KEY_END);
+  for (int i = 0; i < 4; ++i) terminal().press_key(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_EQ(screen().text({weight->row, 1}, 57), "ight of the petroleum oil is 353861785092096.000000 g/mol")
+      << "scrolled to the end, nothing is left to the right" << screen().dump();
+  EXPECT_EQ(screen().cell({weight->row, 59}).text, " ") << screen().dump();
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+// The terminal made narrower while a read waits: the window is drawn again
+// at the new size, with its markers. (The emulated screen keeps its size;
+// what the program draws fills its left part.)
+TEST_F(TamrelAtTerminal, DrawsItselfAgainWhenTheTerminalIsResized) {
+  start();
+  ASSERT_TRUE(at_first_prompt());
+  const pty_harness::UniqueFd tty = open_terminal_of(terminal().pty().pid());
+  ASSERT_TRUE(tty) << std::strerror(errno);
+  const winsize narrower{26, 60, 0, 0};
+  ASSERT_EQ(::ioctl(tty.get(), TIOCSWINSZ, &narrower), 0) << std::strerror(errno);
+  ASSERT_TRUE(ScreenShows(terminal(), "the title bar 60 columns wide", [](const VtermScreen& s) {
+    return s.text({0, 60 - static_cast<int>(kCloseHint.size())}, static_cast<int>(kCloseHint.size())) == kCloseHint;
+  }));
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_TRUE(is_marker(screen().cell({kFirstWindowRow + 8, 59}), kRightMarker)) << "the prompt" << screen().dump();
+  ASSERT_TRUE(enter("100\r"));
+  EXPECT_EQ(screen().trimmed_row(kFirstWindowRow + 9), "100") << screen().dump();
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
+}
+
+// --- message boxes on small terminals ----------------------------------------------
+
+class BoxOnASmallTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<winsize> {};
+
+
+// The frame stays whole, and all it holds stays inside it.
+TEST_P(BoxOnASmallTerminal, KeepsItsFrameAndItsTextInside) {
+  start(TAMREL_PATH, GetParam());
+  ASSERT_TRUE(Settles(terminal()));
+  ASSERT_TRUE(enter("3,5\r"));
+  const std::optional<MessageBox> box = find_message_box(screen());
+  ASSERT_TRUE(box) << "no whole frame" << screen().dump();
+  EXPECT_TRUE(has_line_with(*box, "log10")) << screen().dump();
+  if (GetParam().ws_col >= 20 && GetParam().ws_row >= 6) {
+    EXPECT_TRUE(has_line_with(*box, "STOP")) << screen().dump();
+    EXPECT_TRUE(has_stop_icon(screen(), *box)) << screen().dump();
+    EXPECT_TRUE(has_line_with(*box, kOkButton)) << screen().dump();
+    EXPECT_EQ(box->caption, "tamrel") << screen().dump();
+  }
+  ASSERT_TRUE(enter("\r"));
+  EXPECT_TRUE(ShowsNoMessageBox(screen()));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoxOnASmallTerminal,
+                         ::testing::Values(winsize{6, 20, 0, 0}, winsize{5, 14, 0, 0}, winsize{4, 10, 0, 0}),
+                         [](const auto& test) {
+                           return std::to_string(test.param.ws_col) + "x" + std::to_string(test.param.ws_row);
+                         });
+
+// --- a terminal in another character set -------------------------------------------
+
+// Locales the machine need not have generated, built from glibc's sources
+// for LOCPATH.
+void build_test_locales(const std::string& dir) {
+  for (const char* spec : {"-i en_US -f ISO-8859-1 '%s/en_US.ISO-8859-1'", "-i ru_RU -f KOI8-R '%s/ru_RU.KOI8-R'"}) {
+    char command[512];
+    std::snprintf(command, sizeof command, spec, dir.c_str());
+    const std::string line = std::string("localedef ") + command + " 2>&1";
+    EXPECT_EQ(std::system(line.c_str()), 0) << line << " (the locales package has the sources)";
+  }
+}
+
+const std::string& test_locale_directory() {
+  static const ScratchDirectory directory("locales", build_test_locales);
+  return directory.path();
+}
+
+struct Charset {
+  const char* name;
+  const char* locale;
+  const char* iconv_name;
+  const char* degree;  // how the prompts' º shows, in UTF-8
+};
+
+void PrintTo(const Charset& c, std::ostream* os) { *os << c.name; }
+
+const Charset kCharsets[] = {
+    {"Latin1", "en_US.ISO-8859-1", "ISO-8859-1", "\u00BA"},
+    {"Koi8R", "ru_RU.KOI8-R", "KOI8-R", "\u00B0"},  // it has the degree sign, not º
+};
+
+// tamrel on a terminal that speaks a single-byte character set: what it
+// writes is read back through that set into the emulated screen.
+class ForeignTerminal {
+ public:
+  ForeignTerminal(const Charset& charset, const winsize& size)
+      : pty_(pty_harness::distinctive_settings(), size),
+        screen_(size.ws_row, size.ws_col),
+        to_utf8_(::iconv_open("UTF-8", charset.iconv_name)) {}
+  ~ForeignTerminal() { ::iconv_close(to_utf8_); }
+  ForeignTerminal(const ForeignTerminal&) = delete;
+  ForeignTerminal& operator=(const ForeignTerminal&) = delete;
+
+  pty_harness::PtySession& pty() { return pty_; }
+  const VtermScreen& screen() const { return screen_; }
+  const std::string& decoded() const { return decoded_; }
+
+  bool settle() {
+    if (!pty_.wait_until([&] { return pty_.unread_input() == 0; })) return false;
+    if (!pty_.wait_until_reading(STDIN_FILENO)) return false;
+    pty_.collect_output();
+    feed();
+    return true;
+  }
+  void feed() {
+    std::string_view bytes = std::string_view(pty_.output()).substr(fed_);
+    fed_ = pty_.output().size();
+    std::string converted;
+    while (!bytes.empty()) {
+      char out[64];
+      char* in_at = const_cast<char*>(bytes.data());
+      std::size_t in_left = bytes.size();
+      char* out_at = out;
+      std::size_t out_left = sizeof out;
+      const std::size_t result = ::iconv(to_utf8_, &in_at, &in_left, &out_at, &out_left);
+      converted.append(out, static_cast<std::size_t>(out_at - out));
+      if (result == static_cast<std::size_t>(-1) && errno == EILSEQ) {
+        converted += "\uFFFD";
+        ++in_at;
+        --in_left;
+      }
+      bytes.remove_prefix(bytes.size() - in_left);
+    }
+    decoded_ += converted;
+    screen_.feed(converted);
+  }
+
+ private:
+  pty_harness::PtySession pty_;
+  VtermScreen screen_;
+  iconv_t to_utf8_;
+  std::size_t fed_ = 0;
+  std::string decoded_;
+};
+
+bool has_plain_stop_icon(const VtermScreen& screen, const MessageBox& box) {
+  for (int row = box.area.top_left.row; row <= box.area.bottom_right.row; ++row) {
+    for (int column = box.area.top_left.column; column <= box.area.bottom_right.column; ++column) {
+      const ScreenCell cell = screen.cell({row, column});
+      if (cell.text == "X" && cell.look.background == kRed) return true;
+    }
+  }
+  return false;
+}
+
+// C1 controls (U+0080 to U+009F): the trace of UTF-8 bytes sent to a
+// terminal that reads them as Latin-1.
+std::optional<std::size_t> find_c1_control(const std::string& utf8_text) {
+  for (std::size_t i = 0; i + 1 < utf8_text.size(); ++i) {
+    if (utf8_text[i] == '\xC2' && static_cast<unsigned char>(utf8_text[i + 1]) < 0xA0) return i;
+  }
+  return std::nullopt;
+}
+
+class InACharset : public ::testing::TestWithParam<Charset> {};
+
+// Every symbol the program draws itself, where the charset lacks it, in a
+// plain form: "..." in the title, an X for the stop icon, ncurses' line
+// drawing for the frame, ° or o for º.
+TEST_P(InACharset, ShowsOnlyWhatTheCharsetHas) {
+  const Charset& charset = GetParam();
+  const LongPathCopy copy(75);
+  ForeignTerminal terminal(charset, kWholeWindow);
+  const termios before = terminal.pty().settings();
+  terminal.pty().start({copy.path(),
+                        {},
+                        {"TERM=xterm-256color", std::string("LANG=") + charset.locale,
+                         "LOCPATH=" + test_locale_directory(), "ESCDELAY=10"},
+                        std::nullopt});
+  ASSERT_TRUE(terminal.settle());
+  const std::string prompt = std::string("at 100") + charset.degree + "F (37.78" + charset.degree + "C):";
+  EXPECT_TRUE(terminal.screen().shows(prompt)) << terminal.screen().dump();
+  const std::string bar = terminal.screen().row_text(0);
+  EXPECT_NE(bar.find("..."), std::string::npos) << terminal.screen().dump();
+  EXPECT_EQ(bar.find("\u2026"), std::string::npos) << terminal.screen().dump();
+
+  terminal.pty().type("3,5\r");
+  ASSERT_TRUE(terminal.settle());
+  const std::optional<MessageBox> box = find_message_box(terminal.screen());
+  ASSERT_TRUE(box) << terminal.screen().dump();
+  EXPECT_TRUE(has_plain_stop_icon(terminal.screen(), *box)) << terminal.screen().dump();
+  EXPECT_TRUE(has_line_with(*box, "STOP")) << terminal.screen().dump();
+  EXPECT_TRUE(has_line_with(*box, kDomainError)) << terminal.screen().dump();
+
+  terminal.pty().type("\r");
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_TRUE(terminal.screen().shows(" The mean molecular weight of the petroleum oil is -NAN g/mol"))
+      << terminal.screen().dump();
+  terminal.pty().type("\x11");
+  EXPECT_TRUE(Ends(terminal.pty(), ProcessEnd::exited(0)));
+  terminal.feed();
+  EXPECT_TRUE(SameSettings(before, terminal.pty().settings()));
+  const std::optional<std::size_t> c1 = find_c1_control(terminal.decoded());
+  const std::size_t context_start = c1.value_or(0) - std::min<std::size_t>(c1.value_or(0), 20);
+  EXPECT_FALSE(c1) << "a byte the charset has no character for, in \""
+                   << pty_harness::printable(terminal.decoded().substr(context_start, 40)) << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Charsets, InACharset, ::testing::ValuesIn(kCharsets),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <langinfo.h>
 
 #include <array>
+#include <clocale>
 #include <climits>
 #include <cstring>
 #include <cwchar>
+
+#include "platform/text/utf8.hpp"
 
 namespace text {
 namespace {
@@ -47,13 +50,7 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178',
 };
 
-bool codeset_is(const char* codeset, const char* name) { return std::strcmp(codeset, name) == 0; }
-
-bool locale_wants_utf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset_is(codeset, "UTF-8") || codeset_is(codeset, "ANSI_X3.4-1968") ||
-         codeset_is(codeset, "ASCII");
-}
+bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
 
 }  // namespace
 
@@ -79,66 +76,47 @@ int byte_for(GlyphTable table, char32_t glyph) {
 int cp437_byte_for(char32_t glyph) { return byte_for(cp437_glyph, glyph); }
 int cp1252_byte_for(char32_t glyph) { return byte_for(cp1252_glyph, glyph); }
 
-std::size_t utf8_to_cp1252(std::string_view utf8, char* out, std::size_t capacity) {
+std::size_t utf8_to_cp1252(std::string_view utf8_text, char* out, std::size_t capacity) {
   std::size_t used = 0;
-  for (std::size_t i = 0; i < utf8.size() && used < capacity;) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-    bool broken = lead >= 0x80 && length == 1;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0u;
-      if ((next & 0xC0) != 0x80) broken = true;
-      c = (c << 6) | (next & 0x3F);
-    }
-    const int byte = broken ? -1 : c < 0x80 ? static_cast<int>(c) : cp1252_byte_for(c);
+  for (std::size_t i = 0; i < utf8_text.size() && used < capacity;) {
+    const utf8::Decoded d = utf8::decode(utf8_text.substr(i));
+    const int byte = d.length == 0 ? -1 : d.character < 0x80 ? static_cast<int>(d.character) : cp1252_byte_for(d.character);
     out[used++] = byte < 0 ? '?' : static_cast<char>(byte);
-    i += broken ? 1 : length;
+    i += d.length == 0 ? 1 : d.length;
   }
   return used;
 }
 
-
-namespace {
-
-std::size_t encode_utf8(char32_t c, char (&out)[TerminalCharset::kMaxBytes]) {
-  auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-  if (c < 0x80) {
-    out[0] = byte(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = byte(0xC0 | (c >> 6));
-    out[1] = byte(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = byte(0xE0 | (c >> 12));
-    out[1] = byte(0x80 | ((c >> 6) & 0x3F));
-    out[2] = byte(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = byte(0xF0 | (c >> 18));
-  out[1] = byte(0x80 | ((c >> 12) & 0x3F));
-  out[2] = byte(0x80 | ((c >> 6) & 0x3F));
-  out[3] = byte(0x80 | (c & 0x3F));
-  return 4;
+void take_terminal_locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (codeset_is("ANSI_X3.4-1968")) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-}  // namespace
+TerminalCharset::TerminalCharset() : utf8_(codeset_is("UTF-8")) {}
 
-TerminalCharset::TerminalCharset() : utf8_(locale_wants_utf8()) {}
+bool TerminalCharset::can_show(char32_t c) const {
+  if (c >= 0x110000 || (c >= 0xD800 && c < 0xE000)) return false;
+  if (utf8_ || c < 0x80) return true;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
+}
+
+char32_t TerminalCharset::shown_as(char32_t c) const {
+  if (can_show(c)) return c;
+  if (c == U'\u00BA' && can_show(U'\u00B0')) return U'\u00B0';
+  return c == U'\u00BA' ? U'o' : U'?';
+}
 
 std::size_t TerminalCharset::encode(char32_t c, char (&out)[kMaxBytes]) const {
-  if (utf8_) return encode_utf8(c, out);
-  static_assert(MB_LEN_MAX <= kMaxBytes);
+  static_assert(MB_LEN_MAX <= kMaxBytes && utf8::kMaxLength <= kMaxBytes);
+  const char32_t shown = shown_as(c);
+  if (utf8_) return utf8::encode(shown, out);
   std::mbstate_t state{};
-  const std::size_t n = std::wcrtomb(out, static_cast<wchar_t>(c), &state);
-  if (n == static_cast<std::size_t>(-1)) {
-    out[0] = '?';
-    return 1;
-  }
-  return n;
+  const std::size_t n = std::wcrtomb(out, static_cast<wchar_t>(shown), &state);
+  if (n != static_cast<std::size_t>(-1)) return n;
+  out[0] = '?';
+  return 1;
 }
 
 }  // namespace text

@@ -4,28 +4,14 @@
 
 #include <cstring>
 
+#include "platform/text/utf8.hpp"
+
 namespace win {
 namespace {
 
-// Length of the UTF-8 sequence starting at text[i], or 0 when the bytes
-// there are not one.
-std::size_t sequence_length(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 // C0 controls, DEL and the C1 controls (U+0080 to U+009F) can all start
 // terminal commands.
-bool is_control(std::string_view sequence) {
-  const auto lead = static_cast<unsigned char>(sequence[0]);
-  if (sequence.size() == 1) return lead < 0x20 || lead == 0x7F;
-  return sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
-}
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // Copies at most `capacity` bytes of text into out, cut only between
 // characters, each byte of a control character or of a broken sequence
@@ -33,14 +19,14 @@ bool is_control(std::string_view sequence) {
 std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) {
   std::size_t used = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = sequence_length(text, i);
-    const std::size_t taken = length == 0 ? 1 : length;
+    const text::utf8::Decoded d = text::utf8::decode(text.substr(i));
+    const std::size_t taken = d.length == 0 ? 1 : d.length;
     if (used + taken > capacity) break;
-    if (length == 0 || is_control(std::string_view(text.data() + i, length))) {
+    if (d.length == 0 || is_control(d.character)) {
       for (std::size_t k = 0; k < taken; ++k) out[used++] = '?';
     } else {
-      std::memcpy(out + used, text.data() + i, length);
-      used += length;
+      std::memcpy(out + used, text.data() + i, taken);
+      used += taken;
     }
     i += taken;
   }

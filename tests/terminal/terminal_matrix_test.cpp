@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "terminal/pty_assertions.hpp"
@@ -35,6 +36,46 @@ using pty_harness::VtermScreen;
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
+
+// --- the emulated terminal's character sets -------------------------------------
+
+// A cell's verdict on the characters a program shows is only as good as the
+// screen's decoding of them.
+struct Decoding {
+  const char* name;
+  ScreenCharset charset;
+  std::string_view written;
+  std::string shown;  // the first row, trailing blanks dropped
+};
+
+void PrintTo(const Decoding& d, std::ostream* os) { *os << d.name; }
+
+class ScreenCharsetDecoding : public ::testing::TestWithParam<Decoding> {};
+
+TEST_P(ScreenCharsetDecoding, ShowsWhatATerminalOfThatCharsetShows) {
+  VtermScreen screen(2, 20, GetParam().charset);
+  screen.feed(GetParam().written);
+  EXPECT_EQ(screen.trimmed_row(0), GetParam().shown) << screen.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ScreenCharsetDecoding,
+    ::testing::Values(Decoding{"Utf8", ScreenCharset::utf8, "100\xC2\xBA" "F", "100\u00BAF"},
+                      Decoding{"Latin1", ScreenCharset::latin1, "100\xBA" "F \xFF", "100\u00BAF \u00FF"},
+                      // What a program that ignores the locale's charset shows.
+                      Decoding{"Utf8OnLatin1", ScreenCharset::latin1, "100\xC2\xBA" "F", "100\u00C2\u00BAF"},
+                      // An 8-bit CSI moves the cursor back to the first column.
+                      Decoding{"C1ControlOnLatin1", ScreenCharset::latin1, "abc\x9B" "1Gx", "xbc"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ScreenCharsetKeys, SendsATypedCharacterInTheScreensCharset) {
+  for (const auto& [charset, sent] :
+       {std::pair{ScreenCharset::utf8, "\xC3\xA9"}, std::pair{ScreenCharset::latin1, "\xE9"}}) {
+    VtermScreen screen(2, 20, charset);
+    screen.press_character(U'\u00E9');
+    EXPECT_EQ(pty_harness::printable(screen.take_replies()), pty_harness::printable(sent));
+  }
+}
 
 // --- the cells ----------------------------------------------------------------
 
@@ -83,10 +124,15 @@ struct Cell {
 
 std::string cell_name(const Cell& cell) { return std::string(cell.terminal->name) + "_in_" + cell.locale->name; }
 
-void PrintTo(const Cell& cell, std::ostream* os) {
-  *os << "TERM=" << (cell.terminal->term != nullptr ? cell.terminal->term : "(unset)")
-      << " LANG=" << cell.locale->lang;
+std::string described(const Cell& cell) {
+  return std::string("TERM=") + (cell.terminal->term != nullptr ? cell.terminal->term : "(unset)") +
+         " LANG=" + cell.locale->lang;
 }
+
+void PrintTo(const Cell& cell, std::ostream* os) { *os << described(cell); }
+
+// What a failure message says of the run it comes from.
+std::string trace(const Cell& cell, std::string_view run) { return described(cell) + ", " + std::string(run); }
 
 bool takes_a_window(const Terminal& terminal) { return terminal.takes_a_window; }
 bool takes_no_window(const Terminal& terminal) { return !terminal.takes_a_window; }
@@ -124,15 +170,18 @@ const std::string kViscosityPrompt100 =
     "insert the kinematic viscosity (cSt) of the petroleum oil at 100\u00BAF (37.78\u00BAC):";
 const std::string kViscosityPrompt210 =
     "insert the kinematic viscosity (cSt) of the petroleum oil at 210\u00BAF (98.89\u00BAC):";
-const std::string kErrorPrompt100 = "insert the error linked to the kinematic viscosity (cSt) at 100\u00BAF (37.78\u00BAC):";
-const std::string kErrorPrompt210 = "insert the error linked to the kinematic viscosity (cSt) at 210\u00BAF (98.89\u00BAC):";
+const std::string kErrorPrompt100 =
+    "insert the error linked to the kinematic viscosity (cSt) at 100\u00BAF (37.78\u00BAC):";
+const std::string kErrorPrompt210 =
+    "insert the error linked to the kinematic viscosity (cSt) at 210\u00BAF (98.89\u00BAC):";
 const std::vector<std::string> kEstimateResults = {
     " H100 = 416.386597",
     " VSF = 252.944092",
     " S = 0.625440",
     " The mean molecular weight of the petroleum oil is 477.951080 g/mol",
 };
-const std::string kErrorResult = " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol";
+const std::string kErrorResult =
+    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol";
 
 std::vector<std::string> concatenated(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> lines;
@@ -272,7 +321,7 @@ AssertionResult tamrel_dialogue(Run& run) {
 }
 
 void dialogue_then_alt_f4(const Cell& cell) {
-  SCOPED_TRACE("the dialogue, then Alt+F4 in the inactive window");
+  SCOPED_TRACE(trace(cell, "the dialogue, then Alt+F4 in the inactive window"));
   Run run(cell, TAMREL_PATH, kWindowSize);
   ASSERT_TRUE(Settles(run.terminal()));
   ASSERT_TRUE(tamrel_dialogue(run));
@@ -285,7 +334,7 @@ void dialogue_then_alt_f4(const Cell& cell) {
 // Keys that are no part of line input are ignored whole: not one byte of
 // their sequences reaches the line.
 void keys_before_the_entry_then_ctrl_q(const Cell& cell) {
-  SCOPED_TRACE("Ctrl+Left and Alt+A before the first entry, then Ctrl+Q in the inactive window");
+  SCOPED_TRACE(trace(cell, "Ctrl+Left and Alt+A before the first entry, then Ctrl+Q in the inactive window"));
   Run run(cell, TAMREL_PATH, kWindowSize);
   ASSERT_TRUE(Settles(run.terminal()));
   bool all_ignored = true;
@@ -306,7 +355,7 @@ void keys_before_the_entry_then_ctrl_q(const Cell& cell) {
 
 // Closing cuts the read short, as a break does.
 void ctrl_q_at_a_prompt(const Cell& cell) {
-  SCOPED_TRACE("Ctrl+Q at the first prompt");
+  SCOPED_TRACE(trace(cell, "Ctrl+Q at the first prompt"));
   Run run(cell, TAMREL_PATH, kWindowSize);
   ASSERT_TRUE(Settles(run.terminal()));
   run.terminal().type(kCtrlQ);
@@ -330,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, TamrelWindowInTerminal,
 
 // Nothing to close: the program ends with the dialogue.
 void plain_dialogue(const Cell& cell) {
-  SCOPED_TRACE("the dialogue on plain streams");
+  SCOPED_TRACE(trace(cell, "the dialogue on plain streams"));
   Run run(cell, TAMREL_PATH, kWindowSize);
   ASSERT_TRUE(Settles(run.terminal()));
   ASSERT_TRUE(run.enter("100\r"));
@@ -344,7 +393,7 @@ void plain_dialogue(const Cell& cell) {
 
 // The break key is the terminal's, and ends the program as it ends any other.
 void ctrl_c_on_plain_streams(const Cell& cell) {
-  SCOPED_TRACE("Ctrl+C at the first prompt on plain streams");
+  SCOPED_TRACE(trace(cell, "Ctrl+C at the first prompt on plain streams"));
   Run run(cell, TAMREL_PATH, kWindowSize);
   ASSERT_TRUE(Settles(run.terminal()));
   run.terminal().type(kCtrlC);
@@ -406,7 +455,7 @@ bool in_key_mode(const termios& settings) { return (settings.c_lflag & ICANON) =
 
 // The dialogue is the same whatever key ends it: it is checked in the first run only.
 void final_key_run(const Cell& cell, const FinalKey& key, bool check_the_dialogue) {
-  SCOPED_TRACE(std::string("the final key: ") + key.name);
+  SCOPED_TRACE(trace(cell, std::string("the final key: ") + key.name));
   Run run(cell, QUINLAR_PATH, kQuinlarScreen);
   const std::string keys = key.keys(*cell.locale);
   for (std::size_t i = 0; i < std::size(kQuinlarEntries); ++i) {

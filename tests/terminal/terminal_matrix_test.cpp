@@ -298,26 +298,37 @@ AssertionResult ScreenUnchangedBy(const VtermScreen& screen, const Snapshot& bef
 // The title bar and the 25 rows of the window under it.
 constexpr winsize kWindowSize{26, 80, 0, 0};
 
-// xterm's encodings, which every terminal of the table may send: the user's
-// terminal emulator need not be the one TERM names.
-constexpr std::string_view kCtrlLeft = "\x1b[1;5D";
-constexpr std::string_view kAltF4 = "\x1b[1;3S";
-constexpr std::string_view kCtrlQ = "\x11";
-constexpr std::string_view kCtrlC = "\x03";
-
 struct NamedKeys {
-  const char* name;
+  const char* name;  // in failure messages
   std::string_view keys;
 };
 
-constexpr NamedKeys kIgnoredAtAPrompt[] = {
-    {"Ctrl+Left (ESC [ 1 ; 5 D)", kCtrlLeft},
-    {"Alt+A (ESC a)", "\x1b" "a"},
-};
+// xterm's encodings, which every terminal of the table may send: the user's
+// terminal emulator need not be the one TERM names.
+constexpr NamedKeys kCtrlLeft{"Ctrl+Left (ESC [ 1 ; 5 D)", "\x1b[1;5D"};
+constexpr NamedKeys kAltF4{"Alt+F4 (ESC [ 1 ; 3 S)", "\x1b[1;3S"};
+constexpr NamedKeys kCtrlQ{"Ctrl+Q", "\x11"};
+constexpr NamedKeys kCtrlC{"Ctrl+C", "\x03"};
+
+constexpr NamedKeys kIgnoredAtAPrompt[] = {kCtrlLeft, {"Alt+A (ESC a)", "\x1b" "a"}};
 
 AssertionResult tamrel_dialogue(Run& run) {
   if (AssertionResult first = run.enter("100\r"); !first) return first;
   return run.enter("10\r");
+}
+
+// The key ends the program, taken whole, and the terminal is as found.
+void ends_with(Run& run, const NamedKeys& key, const ProcessEnd& expected) {
+  run.terminal().type(key.keys);
+  ASSERT_TRUE(EndsOn(run.terminal(), key.name, expected));
+  EXPECT_TRUE(LeavesTheTerminalAsFound(run));
+}
+
+void key_at_the_first_prompt(const Cell& cell, const NamedKeys& key, const ProcessEnd& expected) {
+  SCOPED_TRACE(trace(cell, std::string(key.name) + " at the first prompt"));
+  Run run(cell, TAMREL_PATH, kWindowSize);
+  ASSERT_TRUE(Settles(run.terminal()));
+  ends_with(run, key, expected);
 }
 
 void dialogue_then_alt_f4(const Cell& cell) {
@@ -326,9 +337,7 @@ void dialogue_then_alt_f4(const Cell& cell) {
   ASSERT_TRUE(Settles(run.terminal()));
   ASSERT_TRUE(tamrel_dialogue(run));
   EXPECT_TRUE(ShowsLinesInOrder(run.screen(), kTamrelDialogue));
-  run.terminal().type(kAltF4);
-  ASSERT_TRUE(EndsOn(run.terminal(), "Alt+F4 (ESC [ 1 ; 3 S)", ProcessEnd::exited(0)));
-  EXPECT_TRUE(LeavesTheTerminalAsFound(run));
+  ends_with(run, kAltF4, ProcessEnd::exited(0));
 }
 
 // Keys that are no part of line input are ignored whole: not one byte of
@@ -348,19 +357,7 @@ void keys_before_the_entry_then_ctrl_q(const Cell& cell) {
   ASSERT_TRUE(all_ignored) << "what they typed would spoil the entry";
   ASSERT_TRUE(tamrel_dialogue(run));
   EXPECT_TRUE(ShowsLinesInOrder(run.screen(), kTamrelDialogue));
-  run.terminal().type(kCtrlQ);
-  ASSERT_TRUE(EndsOn(run.terminal(), "Ctrl+Q", ProcessEnd::exited(0)));
-  EXPECT_TRUE(LeavesTheTerminalAsFound(run));
-}
-
-// Closing cuts the read short, as a break does.
-void ctrl_q_at_a_prompt(const Cell& cell) {
-  SCOPED_TRACE(trace(cell, "Ctrl+Q at the first prompt"));
-  Run run(cell, TAMREL_PATH, kWindowSize);
-  ASSERT_TRUE(Settles(run.terminal()));
-  run.terminal().type(kCtrlQ);
-  ASSERT_TRUE(EndsOn(run.terminal(), "Ctrl+Q", ProcessEnd::exited(255)));
-  EXPECT_TRUE(LeavesTheTerminalAsFound(run));
+  ends_with(run, kCtrlQ, ProcessEnd::exited(0));
 }
 
 class TamrelWindowInTerminal : public ::testing::TestWithParam<Cell> {};
@@ -368,7 +365,8 @@ class TamrelWindowInTerminal : public ::testing::TestWithParam<Cell> {};
 TEST_P(TamrelWindowInTerminal, RunsTheDialogueAndCloses) {
   dialogue_then_alt_f4(GetParam());
   keys_before_the_entry_then_ctrl_q(GetParam());
-  ctrl_q_at_a_prompt(GetParam());
+  // Closing cuts the read short, as a break does.
+  key_at_the_first_prompt(GetParam(), kCtrlQ, ProcessEnd::exited(255));
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, TamrelWindowInTerminal,
@@ -391,21 +389,12 @@ void plain_dialogue(const Cell& cell) {
   EXPECT_TRUE(LeavesTheTerminalAsFound(run));
 }
 
-// The break key is the terminal's, and ends the program as it ends any other.
-void ctrl_c_on_plain_streams(const Cell& cell) {
-  SCOPED_TRACE(trace(cell, "Ctrl+C at the first prompt on plain streams"));
-  Run run(cell, TAMREL_PATH, kWindowSize);
-  ASSERT_TRUE(Settles(run.terminal()));
-  run.terminal().type(kCtrlC);
-  ASSERT_TRUE(EndsOn(run.terminal(), "Ctrl+C", ProcessEnd::signalled(SIGINT)));
-  EXPECT_TRUE(LeavesTheTerminalAsFound(run));
-}
-
 class TamrelPlainInTerminal : public ::testing::TestWithParam<Cell> {};
 
 TEST_P(TamrelPlainInTerminal, RunsTheDialogueOnPlainStreams) {
   plain_dialogue(GetParam());
-  ctrl_c_on_plain_streams(GetParam());
+  // The break key is the terminal's, and ends the program as it ends any other.
+  key_at_the_first_prompt(GetParam(), kCtrlC, ProcessEnd::signalled(SIGINT));
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, TamrelPlainInTerminal,
@@ -432,7 +421,7 @@ const FinalKey kFinalKeys[] = {
     {"Linux console F1 (ESC [ [ A)", [](const Locale&) { return std::string("\x1b[[A"); }, ""},
     {"Alt+\u00E9 (ESC \u00E9)", [](const Locale& l) { return "\x1b" + std::string(l.e_acute); }, ""},
     {"F1 with a parameter (ESC O 2 P)", [](const Locale&) { return std::string("\x1bO2P"); }, ""},
-    {"Ctrl+Left (ESC [ 1 ; 5 D)", [](const Locale&) { return std::string(kCtrlLeft); }, ""},
+    {kCtrlLeft.name, [](const Locale&) { return std::string(kCtrlLeft.keys); }, ""},
     {"x", [](const Locale&) { return std::string("x"); }, "x"},
     {"a line break typed ahead (0.1 CR CR)", [](const Locale&) { return std::string("\r"); }, "", true},
 };

@@ -16,8 +16,8 @@ std::chrono::milliseconds time_left(Clock::time_point deadline) {
 
 }  // namespace
 
-ScreenSession::ScreenSession(const termios& settings, const winsize& size)
-    : pty_(settings, size), screen_(size.ws_row, size.ws_col) {}
+ScreenSession::ScreenSession(const termios& settings, const winsize& size, ScreenCharset charset)
+    : pty_(settings, size), screen_(size.ws_row, size.ws_col, charset) {}
 
 void ScreenSession::press_character(char32_t character, VTermModifier modifiers) {
   screen_.press_character(character, modifiers);

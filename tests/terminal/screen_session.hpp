@@ -17,8 +17,8 @@ namespace pty_harness {
 
 class ScreenSession {
  public:
-  // The screen has the terminal's size.
-  ScreenSession(const termios& settings, const winsize& size);
+  // The screen has the terminal's size, and speaks `charset`.
+  ScreenSession(const termios& settings, const winsize& size, ScreenCharset charset = ScreenCharset::utf8);
 
   void start(const Command& command) { pty_.start(command); }
   PtySession& pty() { return pty_; }

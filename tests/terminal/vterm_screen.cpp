@@ -39,7 +39,8 @@ std::string utf8(char32_t c) {
   return bytes;
 }
 
-VtermScreen::VtermScreen(int rows, int columns) : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+VtermScreen::VtermScreen(int rows, int columns, ScreenCharset charset)
+    : rows_(rows), columns_(columns), charset_(charset), vt_(vterm_new(rows, columns)) {
   if (!vt_) throw std::runtime_error("vterm_new");
   vterm_set_utf8(vt_.get(), 1);
   screen_ = vterm_obtain_screen(vt_.get());
@@ -52,8 +53,48 @@ VtermScreen::VtermScreen(int rows, int columns) : rows_(rows), columns_(columns)
 VtermScreen::~VtermScreen() = default;
 
 void VtermScreen::feed(std::string_view bytes) {
-  const std::string input = one_mode_per_sequence(bytes);
+  const std::string input = one_mode_per_sequence(as_utf8(bytes));
   if (!input.empty()) vterm_input_write(vt_.get(), input.data(), input.size());
+}
+
+// libvterm 0.1 has no Latin-1: in its 8-bit mode a byte with the high bit
+// set goes through the 94-character set in use, so that 0xBA (º) shows as
+// ':'. A Latin-1 terminal is emulated here instead: its printable upper half
+// is the first 256 code points, and each C1 control byte acts as the Esc
+// sequence that stands for it (0x9B is Esc [).
+std::string VtermScreen::as_utf8(std::string_view bytes) const {
+  if (charset_ == ScreenCharset::utf8) return std::string(bytes);
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text += c;
+    } else if (byte < 0xA0) {
+      text += '\x1b';
+      text += static_cast<char>(byte - 0x40);
+    } else {
+      text += utf8(byte);
+    }
+  }
+  return text;
+}
+
+// What libvterm sends is UTF-8; a Latin-1 terminal sends the characters it
+// has as single bytes. Other bytes (a mouse report's coordinates) go as they are.
+std::string VtermScreen::in_terminal_charset(std::string_view utf8_bytes) const {
+  if (charset_ == ScreenCharset::utf8) return std::string(utf8_bytes);
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8_bytes.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8_bytes[i]);
+    const bool upper_half = (lead == 0xC2 || lead == 0xC3) && i + 1 < utf8_bytes.size() &&
+                            (static_cast<unsigned char>(utf8_bytes[i + 1]) & 0xC0) == 0x80;
+    if (upper_half) {
+      bytes += static_cast<char>((lead & 0x03) << 6 | (static_cast<unsigned char>(utf8_bytes[++i]) & 0x3F));
+    } else {
+      bytes += utf8_bytes[i];
+    }
+  }
+  return bytes;
 }
 
 // libvterm 0.1 acts on the first mode only of a DEC private mode set or
@@ -102,7 +143,7 @@ std::string VtermScreen::take_replies() {
   std::string replies;
   char buffer[256];
   while (const std::size_t n = vterm_output_read(vt_.get(), buffer, sizeof buffer)) replies.append(buffer, n);
-  return replies;
+  return in_terminal_charset(replies);
 }
 
 void VtermScreen::press_character(char32_t character, VTermModifier modifiers) {

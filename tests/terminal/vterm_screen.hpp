@@ -41,6 +41,10 @@ struct CellLook {
   bool operator==(const CellLook&) const = default;
 };
 
+// The character set the emulated terminal speaks: how it decodes what the
+// program writes and encodes the characters typed at it.
+enum class ScreenCharset { utf8, latin1 };
+
 struct ScreenCell {
   std::string text;  // UTF-8; a blank cell holds a space
   CellLook look;
@@ -49,7 +53,7 @@ struct ScreenCell {
 
 class VtermScreen {
  public:
-  VtermScreen(int rows, int columns);
+  VtermScreen(int rows, int columns, ScreenCharset charset = ScreenCharset::utf8);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
@@ -92,6 +96,8 @@ class VtermScreen {
 
  private:
   std::string one_mode_per_sequence(std::string_view bytes);
+  std::string as_utf8(std::string_view bytes) const;
+  std::string in_terminal_charset(std::string_view utf8_bytes) const;
   static int on_property(VTermProp property, VTermValue* value, void* self);
   void take_property(VTermProp property, const VTermValue& value);
 
@@ -100,6 +106,7 @@ class VtermScreen {
   };
   int rows_;
   int columns_;
+  ScreenCharset charset_;
   std::unique_ptr<VTerm, Free> vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};

@@ -37,7 +37,8 @@ void prompt_and_read(win::Console& console, std::string_view prompt, float& vari
 
 void dialogue(win::Console& console) {
   float v1 = 0.0f, v2 = 0.0f, h11 = 0.0f, mm = 0.0f, ff = 0.0f, sss = 0.0f;
-  double v11 = 0.0, v22 = 0.0, h1 = 0.0, h2 = 0.0, f = 0.0, ss = 0.0, m = 0.0;
+  double v11 = 0.0, v22 = 0.0;
+  model::EstimateChain chain{};
 
   for (const std::string_view line : kBanner) console.write(line);
   prompt_and_read(console, kPromptV1, v1);
@@ -46,16 +47,12 @@ void dialogue(win::Console& console) {
 
   v11 = v1;
   v22 = v2;
-  h1 = model::H(v11);
-  h2 = model::H(v22);
-  f = h1 - h2;
-  ss = model::S(f);
-  m = model::MW(ss, h1);
+  chain = model::estimate_chain(v11, v22);
 
-  h11 = static_cast<float>(h1);
-  ff = static_cast<float>(f);
-  mm = static_cast<float>(m);
-  sss = static_cast<float>(ss);
+  h11 = static_cast<float>(chain.h1);
+  ff = static_cast<float>(chain.f);
+  mm = static_cast<float>(chain.m);
+  sss = static_cast<float>(chain.ss);
 
   print_result(console, " H100 = ", h11, " \n");
   print_result(console, " VSF = ", ff, " \n");
@@ -64,5 +61,8 @@ void dialogue(win::Console& console) {
 }
 
 }  // namespace
+
+// The model's logarithm reports come up as message boxes.
+void model::deliver_fault_report(const char* text) { win::show_report(text); }
 
 int main() { return win::run_program(dialogue); }

@@ -3,8 +3,6 @@
 // operand, underflow and inexact result are masked and pass.
 #pragma once
 
-#include "platform/fpu/environment.hpp"
-
 namespace win {
 
 // Runs the program's main with the exceptions unmasked. Returns 0 when it
@@ -15,9 +13,5 @@ int run_with_fp_support(void (*program_main)());
 
 // The name the support gives an exception code.
 const char* fp_exception_name(int code);
-
-// The exception hold of the floating-point environment, under the name the
-// window code calls it by.
-using fpu::with_exceptions_held;
 
 }  // namespace win

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "model/model.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/text_stream.hpp"
 #include "platform/win/fp_support.hpp"
@@ -59,7 +58,6 @@ int run_program(void (*program_main)(Console& console)) {
   return run_in(plain, file, program_main);
 }
 
-}  // namespace win
+void show_report(const char* text) { g_console->message_box(g_program_file->name(), text); }
 
-// The model's logarithm reports come up as message boxes.
-void model::deliver_fault_report(const char* text) { win::g_console->message_box(win::g_program_file->name(), text); }
+}  // namespace win

@@ -1,6 +1,6 @@
 // Start-up and end of a Windows text-window program: the window (or plain
 // streams when there is no terminal), the floating-point support and its
-// stop, the model's reports as message boxes, and the end step.
+// stop, message boxes for the program's reports, and the end step.
 #pragma once
 
 #include "platform/win/console.hpp"
@@ -14,5 +14,9 @@ inline constexpr int kStopStatus = 3;
 // that of the closed inactive window, kBreakStatus when a break key or
 // closing ended a read, kStopStatus after a floating-point stop.
 int run_program(void (*program_main)(Console& console));
+
+// Shows a report in a message box captioned with the program's file name,
+// over the window while run_program() runs; returns once it is confirmed.
+void show_report(const char* text);
 
 }  // namespace win

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/number_io/entry.hpp"
+#include "platform/text/end_of_input.hpp"
 
 namespace win {
 
@@ -88,11 +88,11 @@ bool TextWindow::needs_line() const { return read_position_ == handed_on_length_
 
 int TextWindow::get() {
   if (read_position_ < handed_on_length_) return static_cast<unsigned char>(handed_on_[read_position_++]);
-  return number_io::kEnd;
+  return text::kEnd;
 }
 
 void TextWindow::unget(int c) {
-  if (c != number_io::kEnd && read_position_ > 0) --read_position_;
+  if (c != text::kEnd && read_position_ > 0) --read_position_;
 }
 
 void TextWindow::end_step() {

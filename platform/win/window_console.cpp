@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/win/fp_support.hpp"
+#include "platform/fpu/environment.hpp"
 
 namespace win {
 
 WindowConsole::WindowConsole(const ProgramFile& file) : window_(file.title()) {}
 
 void WindowConsole::write(std::string_view text) {
-  with_exceptions_held([&] {
+  fpu::with_exceptions_held([&] {
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t end = text.find('\n', start);
       window_.write(std::string_view(text.data() + start, std::min(end, text.size()) - start));
@@ -26,14 +26,14 @@ void WindowConsole::write(std::string_view text) {
 
 int WindowConsole::get() {
   TerminalView::Outcome outcome = TerminalView::Outcome::line_ready;
-  with_exceptions_held([&] {
+  fpu::with_exceptions_held([&] {
     while (window_.needs_line() && outcome == TerminalView::Outcome::line_ready) {
       outcome = view_.read_line(window_);
     }
   });
   if (outcome == TerminalView::Outcome::closed) end_program(kBreakStatus);
   if (outcome == TerminalView::Outcome::break_key) {
-    with_exceptions_held([&] {
+    fpu::with_exceptions_held([&] {
       window_.end_step();
       view_.wait_until_closed(window_);
     });
@@ -44,18 +44,18 @@ int WindowConsole::get() {
 
 void WindowConsole::message_box(std::string_view caption, std::string_view text) {
   bool still_open = true;
-  with_exceptions_held([&] { still_open = view_.message_box(window_, caption, text); });
+  fpu::with_exceptions_held([&] { still_open = view_.message_box(window_, caption, text); });
   if (!still_open) end_program(kBreakStatus);
 }
 
 void WindowConsole::stop_box(std::string_view caption, std::string_view text, int stop_status) {
   view_.set_closing_status(stop_status);
-  with_exceptions_held([&] { view_.message_box(window_, caption, text); });
+  fpu::with_exceptions_held([&] { view_.message_box(window_, caption, text); });
 }
 
 int WindowConsole::end_and_wait() {
   view_.set_closing_status(0);  // a complete run, whichever way the inactive window closes
-  with_exceptions_held([&] {
+  fpu::with_exceptions_held([&] {
     window_.end_step();
     view_.wait_until_closed(window_);
     view_.close();

@@ -20,4 +20,6 @@ void call_h(win::Console& console) {
 
 }  // namespace
 
+void model::deliver_fault_report(const char* text) { win::show_report(text); }
+
 int main() { return win::run_program(call_h); }

@@ -84,8 +84,8 @@ TerminalGuard::TerminalGuard() {
   if (::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &g_original) == 0) {
     g_current = g_original;
     g_captured = 1;
+    install_handlers();  // with no terminal there is nothing to give back
   }
-  install_handlers();
 }
 
 TerminalGuard::~TerminalGuard() { restore(); }

@@ -12,34 +12,11 @@ using text::Key;
 using win::Event;
 using win::Scroll;
 
-Key character(char32_t c, unsigned modifiers = 0) {
-  Key k;
-  k.kind = Key::Kind::character;
-  k.character = c;
-  k.modifiers = modifiers;
-  return k;
-}
-
-Key control(char32_t code, unsigned modifiers = 0) {
-  Key k = character(code, modifiers);
-  k.kind = Key::Kind::control;
-  return k;
-}
-
-Key function(Key::Name name, unsigned modifiers, int number = 0) {
-  Key k;
-  k.kind = Key::Kind::function;
-  k.name = name;
-  k.number = number;
-  k.modifiers = modifiers;
-  return k;
-}
-
+Key character(char32_t c, unsigned modifiers = 0) { return Key::of_character(c, modifiers); }
+Key control(char32_t code, unsigned modifiers = 0) { return Key::of_control(code, modifiers); }
+Key function(Key::Name name, unsigned modifiers, int number = 0) { return Key::of_function(name, modifiers, number); }
 Key mouse(unsigned button, bool pressed, int row = 0, int column = 0) {
-  Key k;
-  k.kind = Key::Kind::mouse;
-  k.mouse = {button, pressed, row, column};
-  return k;
+  return Key::of_mouse({button, pressed, row, column});
 }
 
 struct Meaning {

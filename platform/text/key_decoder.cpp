@@ -21,29 +21,9 @@ bool is_control(int b) { return b < 0x20 || b == kDel; }
 
 Key other() { return Key{}; }
 
-Key control(int code, unsigned modifiers = 0) {
-  Key k;
-  k.kind = Key::Kind::control;
-  k.character = static_cast<char32_t>(code);
-  k.modifiers = modifiers;
-  return k;
-}
-
-Key printable(char32_t c) {
-  Key k;
-  k.kind = Key::Kind::character;
-  k.character = c;
-  return k;
-}
-
-Key function(Key::Name name, unsigned modifiers, int number = 0) {
-  Key k;
-  k.kind = Key::Kind::function;
-  k.name = name;
-  k.number = number;
-  k.modifiers = modifiers;
-  return k;
-}
+Key control(int code, unsigned modifiers = 0) { return Key::of_control(static_cast<char32_t>(code), modifiers); }
+Key printable(char32_t c) { return Key::of_character(c); }
+Key function(Key::Name name, unsigned modifiers, int number = 0) { return Key::of_function(name, modifiers, number); }
 
 Key with_alt(Key k) {
   if (k.kind != Key::Kind::other) k.modifiers |= Key::kAlt;
@@ -115,10 +95,7 @@ Key lettered_key(int final_byte, unsigned modifiers) {
 
 Key sgr_mouse(const Parameters& p, int final_byte) {
   if (p.count < 3 || (final_byte != 'M' && final_byte != 'm')) return other();
-  Key k;
-  k.kind = Key::Kind::mouse;
-  k.mouse = {static_cast<unsigned>(p.values[0]), final_byte == 'M', p.values[2] - 1, p.values[1] - 1};
-  return k;
+  return Key::of_mouse({static_cast<unsigned>(p.values[0]), final_byte == 'M', p.values[2] - 1, p.values[1] - 1});
 }
 
 Key control_sequence_key(const Parameters& p, int final_byte) {
@@ -238,11 +215,8 @@ Key KeyDecoder::x10_mouse() {
     b = get_soon();
     if (b < 32) return other();
   }
-  Key k;
-  k.kind = Key::Kind::mouse;
   const auto button = static_cast<unsigned>(bytes[0] - 32);
-  k.mouse = {button, (button & 3u) != 3u || (button & 64u) != 0, bytes[2] - 33, bytes[1] - 33};
-  return k;
+  return Key::of_mouse({button, (button & 3u) != 3u || (button & 64u) != 0, bytes[2] - 33, bytes[1] - 33});
 }
 
 Key KeyDecoder::character(int first) {

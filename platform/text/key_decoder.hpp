@@ -53,6 +53,14 @@ struct Key {
   bool is_function(Name n, int f_number = 0) const {
     return kind == Kind::function && name == n && number == f_number;
   }
+
+  // Keys of each kind, as the decoder makes them.
+  static Key of_character(char32_t c, unsigned modifiers = 0) { return {Kind::character, c, Name::none, 0, modifiers}; }
+  static Key of_control(char32_t code, unsigned modifiers = 0) { return {Kind::control, code, Name::none, 0, modifiers}; }
+  static Key of_function(Name n, unsigned modifiers, int f_number = 0) {
+    return {Kind::function, 0, n, f_number, modifiers};
+  }
+  static Key of_mouse(Mouse report) { return {Kind::mouse, 0, Name::none, 0, 0, report}; }
 };
 
 // Reads keys from a source. Bytes that arrive in the terminal's character

@@ -30,7 +30,8 @@ constexpr std::string_view kPromptEv2 =
 // display rules of this runtime, the text after it.
 void print_result(text::TextOutput& out, std::string_view before, float value, std::string_view after) {
   char line[number_io::kLineCapacity];
-  out.write(std::string_view(line, number_io::format_result_line(before, value, number_io::NegativeZero::keep_sign, after, line)));
+  out.write(std::string_view(
+      line, number_io::format_result_line(before, value, number_io::NegativeZero::keep_sign, after, line)));
 }
 
 void prompt_and_read(text::TextInput& in, text::TextOutput& out, std::string_view prompt, float& variable) {

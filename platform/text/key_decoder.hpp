@@ -56,7 +56,9 @@ struct Key {
 
   // Keys of each kind, as the decoder makes them.
   static Key of_character(char32_t c, unsigned modifiers = 0) { return {Kind::character, c, Name::none, 0, modifiers}; }
-  static Key of_control(char32_t code, unsigned modifiers = 0) { return {Kind::control, code, Name::none, 0, modifiers}; }
+  static Key of_control(char32_t code, unsigned modifiers = 0) {
+    return {Kind::control, code, Name::none, 0, modifiers};
+  }
   static Key of_function(Name n, unsigned modifiers, int f_number = 0) {
     return {Kind::function, 0, n, f_number, modifiers};
   }

@@ -29,7 +29,9 @@ class TextWindow {
   // last line scrolls the text up, the top line being lost.
   void write(std::string_view bytes);
 
-  unsigned char cell(int row, int column) const { return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]; }
+  unsigned char cell(int row, int column) const {
+    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
   std::string_view row_text(int row) const;
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }

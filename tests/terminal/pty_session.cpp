@@ -233,7 +233,8 @@ std::string control_character_name(std::size_t index) {
 }
 
 void compare_field(std::ostringstream& out, const char* name, tcflag_t expected, tcflag_t actual) {
-  if (expected != actual) out << name << ": expected 0x" << std::hex << expected << ", got 0x" << actual << std::dec << '\n';
+  if (expected != actual)
+    out << name << ": expected 0x" << std::hex << expected << ", got 0x" << actual << std::dec << '\n';
 }
 
 }  // namespace

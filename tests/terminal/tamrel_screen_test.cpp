@@ -63,8 +63,14 @@ const std::vector<std::string> kBanner = {
     "****************************************************************",
 };
 // º is U+00BA on screen.
-const std::string kPrompt100 = "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):";
-const std::string kPrompt210 = "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):";
+const std::string kPrompt100 =
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA"
+    "F (37.78\xC2\xBA"
+    "C):";
+const std::string kPrompt210 =
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA"
+    "F (98.89\xC2\xBA"
+    "C):";
 const std::string kSampleWeightLine = " The mean molecular weight of the petroleum oil is 477.951080 g/mol";
 
 // H100, VSF, S and the molecular weight, as displayed.
@@ -125,7 +131,8 @@ AssertionResult WindowShows(const VtermScreen& screen, const std::vector<std::st
     for (int column = 0; column < screen.columns(); ++column) shown.push_back(screen.cell({row, column}).text);
     expected.resize(shown.size(), " ");
     for (int column = 0; column < screen.columns(); ++column) {
-      if (hidden && hidden->contains({row, column})) expected[static_cast<std::size_t>(column)] = shown[static_cast<std::size_t>(column)];
+      if (hidden && hidden->contains({row, column}))
+        expected[static_cast<std::size_t>(column)] = shown[static_cast<std::size_t>(column)];
     }
     if (expected != shown) {
       differences << "  row " << row << ": expected \"" << joined(expected) << "\"\n"
@@ -637,13 +644,17 @@ std::string close_case_name(const CloseWay& way, WindowState state) {
 INSTANTIATE_TEST_SUITE_P(Ways, ClosingAtTerminal,
                          ::testing::Combine(::testing::ValuesIn(every_close_way()),
                                             ::testing::Values(WindowState::reading, WindowState::inactive)),
-                         [](const auto& test) { return close_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
+                         [](const auto& test) {
+                           return close_case_name(std::get<0>(test.param), std::get<1>(test.param));
+                         });
 
 // The window's own ways of closing do not reach it through a modal box.
 INSTANTIATE_TEST_SUITE_P(SessionEnds, ClosingAtTerminal,
                          ::testing::Combine(::testing::ValuesIn(kSessionEnds),
                                             ::testing::Values(WindowState::message_box)),
-                         [](const auto& test) { return close_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
+                         [](const auto& test) {
+                           return close_case_name(std::get<0>(test.param), std::get<1>(test.param));
+                         });
 
 // --- keys as terminals send them ---------------------------------------------------
 

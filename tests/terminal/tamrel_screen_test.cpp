@@ -1155,7 +1155,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoxOnASmallTerminal,
 // Locales the machine need not have generated, built from glibc's sources
 // for LOCPATH.
 void build_test_locales(const std::string& dir) {
-  for (const char* definition : {"-i en_US -f ISO-8859-1 '%s/en_US.ISO-8859-1'", "-i ru_RU -f KOI8-R '%s/ru_RU.KOI8-R'"}) {
+  for (const char* definition :
+       {"-i en_US -f ISO-8859-1 '%s/en_US.ISO-8859-1'", "-i ru_RU -f KOI8-R '%s/ru_RU.KOI8-R'"}) {
     char command[512];
     std::snprintf(command, sizeof command, definition, dir.c_str());
     const std::string line = std::string("localedef ") + command + " 2>&1";

@@ -1,14 +1,13 @@
 // quinlar: the mean molecular weight of a petroleum oil from its kinematic
 // viscosities at 100ºF and 210ºF, with the error propagated from the errors
 // of the two measurements. A DOS console dialogue, run once, top to bottom.
-#include <unistd.h>
-
 #include "model/model.hpp"
 #include "platform/dos/final_key.hpp"
 #include "platform/dos/fpu_stop.hpp"
 #include "platform/dos/standard_streams.hpp"
 #include "platform/dos/terminal.hpp"
 #include "platform/text/code_pages.hpp"
+#include "platform/text/system_io.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
 
@@ -25,7 +24,10 @@ constexpr int kOutputFailedStatus = 1;
 int main() {
   text::reserve_standard_descriptors();
   // Without a terminal there is no character set to ask the locale for.
-  if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO)) text::take_terminal_locale();
+  if (text::is_terminal(text::kStandardInput) || text::is_terminal(text::kStandardOutput) ||
+      text::is_terminal(text::kStandardError)) {
+    text::take_terminal_locale();
+  }
   dos::TerminalGuard terminal;
   dos::standard_output();  // made before the dialogue, so that a stop finds it made
   terminal.enter_line_mode();

@@ -13,6 +13,15 @@ void model::deliver_fault_report(const char* text) { dos::standard_error().write
 
 namespace {
 
+// The line break in the child's standard error as the death test reads it
+// back: GoogleTest reads it in text mode on Windows, which makes CR LF a
+// bare LF. The bytes themselves are checked by the piped runs.
+#if defined(_WIN32)
+#define LINE_BREAK "\n"
+#else
+#define LINE_BREAK "\r\n"
+#endif
+
 // Keeps the compiler from evaluating the call before the stop is installed.
 double opaque(double x) {
   volatile double held = x;
@@ -29,23 +38,25 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.call; }
 
 const Case kCases[] = {
     {"log10(+NaN)", [] { return model::log10(opaque(std::numeric_limits<double>::quiet_NaN())); },
-     "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+     "^Floating point error: Domain\\." LINE_BREAK "Abnormal program termination" LINE_BREAK "$"},
     {"H(+NaN)", [] { return model::H(opaque(std::numeric_limits<double>::quiet_NaN())); },
-     "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+     "^Floating point error: Domain\\." LINE_BREAK "Abnormal program termination" LINE_BREAK "$"},
     {"H(0.4)", [] { return model::H(opaque(0.4)); },
-     "^log10: SING error\r\nFloating point error: Overflow\\.\r\nAbnormal program termination\r\n$"},
+     "^log10: SING error" LINE_BREAK "Floating point error: Overflow\\." LINE_BREAK
+     "Abnormal program termination" LINE_BREAK "$"},
     {"eH(0.4, 1)", [] { return model::eH(opaque(0.4), 1); },
-     "^Floating point error: Divide by 0\\.\r\nAbnormal program termination\r\n$"},
+     "^Floating point error: Divide by 0\\." LINE_BREAK "Abnormal program termination" LINE_BREAK "$"},
     {"eH(0.4, 0)", [] { return model::eH(opaque(0.4), 0); },
-     "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+     "^Floating point error: Domain\\." LINE_BREAK "Abnormal program termination" LINE_BREAK "$"},
     {"eH(+inf, +inf)",
      [] {
        constexpr double inf = std::numeric_limits<double>::infinity();
        return model::eH(opaque(inf), opaque(inf));
      },
-     "^log10: OVERFLOW error\r\nFloating point error: Domain\\.\r\nAbnormal program termination\r\n$"},
+     "^log10: OVERFLOW error" LINE_BREAK "Floating point error: Domain\\." LINE_BREAK
+     "Abnormal program termination" LINE_BREAK "$"},
     {"narrowing 1e39", [] { return static_cast<double>(static_cast<float>(opaque(1e39))); },
-     "^Floating point error: Overflow\\.\r\nAbnormal program termination\r\n$"},
+     "^Floating point error: Overflow\\." LINE_BREAK "Abnormal program termination" LINE_BREAK "$"},
 };
 
 class FpuStop : public ::testing::TestWithParam<Case> {};

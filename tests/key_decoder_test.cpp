@@ -178,7 +178,9 @@ TEST(KeyDecoder, ReadsEachKeyWhole) {
 }
 
 // The same decoder in a locale whose multibyte set it leaves to the C
-// library (here a UTF-8 one, always present).
+// library (here a UTF-8 one, always present on POSIX systems). A Windows
+// console hands its keys over as UTF-16, with no locale to decode.
+#if !defined(_WIN32)
 TEST(KeyDecoder, DecodesTheLocalesCharacterSet) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   const Case cases[] = {
@@ -193,6 +195,7 @@ TEST(KeyDecoder, DecodesTheLocalesCharacterSet) {
   }
   std::setlocale(LC_CTYPE, "C");
 }
+#endif
 
 class Interrupting final : public KeySource {
  public:

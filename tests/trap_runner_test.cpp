@@ -59,21 +59,29 @@ TEST(TrapRunner, StopsAtTheFirstUnmaskedExceptionAndNothingAfterItRuns) {
   }
 }
 
+// On Windows the trap is a structured exception: there is no SIGFPE action
+// to give back there, but masks and flags are the same.
 TEST(TrapRunner, LeavesEverythingMaskedTheFlagsClearAndTheSigfpeActionAsItWas) {
+#if !defined(_WIN32)
   struct sigaction before {};
   before.sa_handler = SIG_IGN;
   sigemptyset(&before.sa_mask);
   ASSERT_EQ(sigaction(SIGFPE, &before, nullptr), 0);
+#endif
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     fpu::run_with_traps(c.trapping, [&] { static_cast<void>(c.operation()); });
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     EXPECT_EQ(unmasked(), 0u) << "an exception is still unmasked";
+#if !defined(_WIN32)
     struct sigaction after {};
     ASSERT_EQ(sigaction(SIGFPE, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, SIG_IGN);
+#endif
   }
+#if !defined(_WIN32)
   signal(SIGFPE, SIG_DFL);
+#endif
 }
 
 TEST(ExceptionHold, MasksAndClearsWhileItLastsThenPutsBothBack) {

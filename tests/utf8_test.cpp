@@ -66,7 +66,10 @@ TEST(Utf8, ConvertsToWindowsAnsiWithAQuestionMarkPerBadByte) {
   EXPECT_EQ(std::string_view(out, text::utf8_to_cp1252(text, out, sizeof out)), "a\xba\x80???b?");
 }
 
-// The glyphs a locale lacks come out as the closest ones it has.
+// The glyphs a locale lacks come out as the closest ones it has. The
+// Windows console takes UTF-16 whatever the locale, so there the locale has
+// no say.
+#if !defined(_WIN32)
 TEST(TerminalCharset, ShowsWhatTheLocaleHasAndStandsInForTheRest) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
   {
@@ -89,5 +92,6 @@ TEST(TerminalCharset, ShowsWhatTheLocaleHasAndStandsInForTheRest) {
   }
   std::setlocale(LC_CTYPE, "C");
 }
+#endif
 
 }  // namespace

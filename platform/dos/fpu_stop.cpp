@@ -1,13 +1,12 @@
 #include "platform/dos/fpu_stop.hpp"
 
-#include <signal.h>
-#include <unistd.h>
-
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/dos/standard_streams.hpp"
 #include "platform/dos/terminal.hpp"
+#include "platform/text/system_io.hpp"
 
 namespace dos {
 namespace {
@@ -41,12 +40,9 @@ void stop(fpu::Trap trap) {
   // The stop's lines and status are what the run ends with, whatever
   // became of standard output: a reader that has gone must not end it by
   // SIGPIPE first, and a failed write is not reported.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
+  text::keep_running_when_reader_leaves();
   standard_output().flush();
-  const std::string_view line_break = text::line_end(STDERR_FILENO);
+  const std::string_view line_break = text::line_end(text::kStandardError);
   char lines[96];
   std::size_t used = 0;
   append(lines, used, sizeof lines, "Floating point error: ");
@@ -55,9 +51,9 @@ void stop(fpu::Trap trap) {
   append(lines, used, sizeof lines, line_break);
   append(lines, used, sizeof lines, "Abnormal program termination");
   append(lines, used, sizeof lines, line_break);
-  write_all(STDERR_FILENO, lines, used);
+  write_all(text::kStandardError, lines, used);
   restore_terminal();
-  ::_exit(kStopStatus);
+  std::_Exit(kStopStatus);
 }
 
 }  // namespace dos

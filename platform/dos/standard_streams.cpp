@@ -1,6 +1,6 @@
 #include "platform/dos/standard_streams.hpp"
 
-#include <unistd.h>
+#include "platform/text/system_io.hpp"
 
 namespace dos {
 
@@ -8,17 +8,17 @@ using text::TextInput;
 using text::TextOutput;
 
 TextOutput& standard_output() {
-  static TextOutput out(STDOUT_FILENO, TextOutput::Buffering::blocks_unless_terminal, text::cp437_glyph);
+  static TextOutput out(text::kStandardOutput, TextOutput::Buffering::blocks_unless_terminal, text::cp437_glyph);
   return out;
 }
 
 TextOutput& standard_error() {
-  static TextOutput err(STDERR_FILENO, TextOutput::Buffering::unbuffered, text::cp437_glyph);
+  static TextOutput err(text::kStandardError, TextOutput::Buffering::unbuffered, text::cp437_glyph);
   return err;
 }
 
 TextInput& standard_input() {
-  static TextInput in(STDIN_FILENO);
+  static TextInput in(text::kStandardInput);
   return in;
 }
 

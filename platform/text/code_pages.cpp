@@ -1,11 +1,7 @@
 #include "platform/text/code_pages.hpp"
 
-#include <langinfo.h>
-
 #include <array>
-#include <clocale>
 #include <climits>
-#include <cstring>
 #include <cwchar>
 
 #include "platform/text/utf8.hpp"
@@ -50,8 +46,6 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178',
 };
 
-bool codeset_is(const char* name) { return std::strcmp(nl_langinfo(CODESET), name) == 0; }
-
 }  // namespace
 
 char32_t cp437_glyph(unsigned char byte) { return kCp437[byte]; }
@@ -88,13 +82,6 @@ std::size_t utf8_to_cp1252(std::string_view utf8_text, char* out, std::size_t ca
   }
   return used;
 }
-
-void take_terminal_locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (codeset_is("ANSI_X3.4-1968")) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-TerminalCharset::TerminalCharset() : utf8_(codeset_is("UTF-8")) {}
 
 bool TerminalCharset::can_show(char32_t c) const {
   if (c >= 0x110000 || (c >= 0xD800 && c < 0xE000)) return false;

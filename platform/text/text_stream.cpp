@@ -1,54 +1,19 @@
 #include "platform/text/text_stream.hpp"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "platform/text/system_io.hpp"
 
 namespace text {
-
-int write_all(int fd, const char* data, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;  // no progress, and no reason given
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-void reserve_standard_descriptors() noexcept {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // The lowest free descriptor: this one, as those below it are open.
-    const int reserved = ::open("/dev/null", O_RDONLY);
-    if (reserved != fd && reserved >= 0) ::close(reserved);
-  }
-}
 
 void report_failure(TextOutput& err, std::string_view program, int error) {
   err.write(program);
   err.write(": ");
-  err.write(std::strerror(error));
+  err.write(error_text(error));
   err.write("\n");
-}
-
-std::string_view line_end(int fd) noexcept {
-  termios settings{};
-  if (::tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0) {
-    return "\n";
-  }
-  return "\r\n";
 }
 
 TextOutput::TextOutput(int fd, Buffering buffering, GlyphTable code_page)
     : fd_(fd),
-      terminal_(::isatty(fd) == 1),
+      terminal_(is_terminal(fd)),
       buffered_(buffering == Buffering::blocks_unless_terminal && !terminal_),
       code_page_(code_page) {}
 
@@ -105,14 +70,11 @@ void TextOutput::write_to_terminal(std::string_view text) {
   send(frame, used);
 }
 
-TextInput::TextInput(int fd) : fd_(fd), terminal_(::isatty(fd) == 1) {}
+TextInput::TextInput(int fd) : fd_(fd), terminal_(is_terminal(fd)) {}
 
 bool TextInput::refill() {
   if (end_after_buffer_) return false;
-  ssize_t n;
-  do {
-    n = ::read(fd_, buffer_, kBuffer);
-  } while (n < 0 && errno == EINTR);
+  const long n = read_some(fd_, buffer_, kBuffer);
   if (n <= 0) return false;
   position_ = 0;
   length_ = static_cast<std::size_t>(n);

@@ -1,0 +1,64 @@
+// The text layer's files are POSIX descriptors.
+#include "platform/text/system_io.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/text/text_stream.hpp"
+
+namespace text {
+
+bool is_terminal(int fd) noexcept { return ::isatty(fd) == 1; }
+
+long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
+  ssize_t n;
+  do {
+    n = ::read(fd, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+const char* error_text(int error) noexcept { return std::strerror(error); }
+
+void keep_running_when_reader_leaves() noexcept {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+int write_all(int fd, const char* data, std::size_t size) noexcept {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // no progress, and no reason given
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+void reserve_standard_descriptors() noexcept {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, as those below it are open.
+    const int reserved = ::open("/dev/null", O_RDONLY);
+    if (reserved != fd && reserved >= 0) ::close(reserved);
+  }
+}
+
+std::string_view line_end(int fd) noexcept {
+  termios settings{};
+  if (::tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0) {
+    return "\n";
+  }
+  return "\r\n";
+}
+
+}  // namespace text

@@ -85,10 +85,11 @@ bool Win32View::create() {
   SelectObject(screen, before);
   ReleaseDC(nullptr, screen);
 
-  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL;
+  // No scroll bars at first: they take their room only when the window is
+  // made smaller than its text area.
   RECT frame{0, 0, TextWindow::kColumns * cell_width_, TextWindow::kRows * cell_height_};
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-  hwnd_ = CreateWindowExW(0, kClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+  hwnd_ = CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                           frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (hwnd_ == nullptr) return false;
   update_scroll_bars();

@@ -42,6 +42,9 @@ class Win32View {
   // window while it is up ends the program with the closing status.
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
+  // The window once the first output has opened it; tests post it messages.
+  HWND handle() const { return hwnd_; }
+
  private:
   enum class State { busy, reading, inactive, in_box };
 

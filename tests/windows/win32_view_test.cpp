@@ -141,6 +141,43 @@ TEST(Win32View, OutputScrollsTheModelAndTheCaretFollowsTheCursor) {
   EXPECT_EQ(read_all(w.model), "ab\n");
 }
 
+SIZE cell_size() {
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ before = SelectObject(screen, GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, before);
+  ReleaseDC(nullptr, screen);
+  return {metrics.tmAveCharWidth, metrics.tmHeight};
+}
+
+bool has_style(HWND window, LONG style) { return (GetWindowLongW(window, GWL_STYLE) & style) != 0; }
+
+// The whole text area fits without scroll bars; made smaller, the window
+// scrolls, and the view follows the cursor down to the last row.
+TEST(Win32View, SizedForTheTextAreaWithScrollBarsOnlyWhenSmaller) {
+  Opened w;
+  const HWND window = w.view.handle();
+  const SIZE cell = cell_size();
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, TextWindow::kColumns * cell.cx);
+  EXPECT_EQ(client.bottom, TextWindow::kRows * cell.cy);
+  EXPECT_FALSE(has_style(window, WS_VSCROLL));
+  EXPECT_FALSE(has_style(window, WS_HSCROLL));
+
+  SetWindowPos(window, nullptr, 0, 0, 20 * cell.cx, 10 * cell.cy, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(has_style(window, WS_VSCROLL));
+  EXPECT_TRUE(has_style(window, WS_HSCROLL));
+  for (int i = 0; i < 30; ++i) w.model.write("line\r\n");
+  w.view.show(w.model);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS | SIF_PAGE;
+  GetScrollInfo(window, SB_VERT, &info);
+  EXPECT_EQ(info.nPos + static_cast<int>(info.nPage), TextWindow::kRows);
+}
+
 TEST(Win32View, ClosedWindowIsGoneAndCloseIsSafeTwice) {
   Opened w;
   const HWND window = w.view.handle();

@@ -39,6 +39,32 @@ TEST(ProgramFile, TitleAndName) {
   }
 }
 
+// Windows paths: either slash separates, and the name leaves out ".exe"
+// whatever its case, but only as the whole extension.
+TEST(ProgramFile, WindowsPathAndName) {
+  struct Case {
+    std::string path;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files\\oilweight\\tamrel.exe", "tamrel"},
+      {"Z:\\tmp/build\\TAMREL.EXE", "TAMREL"},
+      {"C:/oil/tamrel.exe", "tamrel"},
+      {"C:\\oil\\tamrel", "tamrel"},
+      {"C:\\oil\\.exe", ".exe"},
+      {"C:\\oil\\tamrel.exe.txt", "tamrel.exe.txt"},
+      {"C:\\oil\\tamrel.exf", "tamrel.exf"},
+  };
+  for (const Case& c : cases) {
+    const ProgramFile file(c.path, ProgramFile::PathStyle::windows);
+    EXPECT_EQ(file.title(), c.path);
+    EXPECT_EQ(file.name(), c.name) << c.path;
+  }
+  // The same path is one file name on POSIX systems, where a backslash is
+  // part of it.
+  EXPECT_EQ(ProgramFile("/tmp/a\\b.exe").name(), "a\\b.exe");
+}
+
 TEST(CodePage1252, FromUtf8) {
   struct Case {
     std::string utf8;

@@ -1,7 +1,5 @@
 #include "platform/win/program.hpp"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "platform/text/code_pages.hpp"
@@ -50,7 +48,7 @@ int run_program(void (*program_main)(Console& console)) {
   text::reserve_standard_descriptors();
   text::take_terminal_locale();
   const ProgramFile file;
-  if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) {
+  if (streams_reach_a_person()) {
     WindowConsole window(file);
     if (window.open()) return run_in(window, file, program_main);
   }

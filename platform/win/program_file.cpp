@@ -1,7 +1,5 @@
 #include "platform/win/program_file.hpp"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "platform/text/utf8.hpp"
@@ -33,20 +31,29 @@ std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) 
   return used;
 }
 
-}  // namespace
-
-ProgramFile::ProgramFile() {
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
-  *this = ProgramFile(n > 0 ? std::string_view(path, static_cast<std::size_t>(n)) : std::string_view("tamrel"));
+std::string_view without_exe(std::string_view name) {
+  constexpr std::string_view kExe = ".exe";
+  if (name.size() <= kExe.size()) return name;
+  const std::size_t stem = name.size() - kExe.size();
+  for (std::size_t i = 0; i < kExe.size(); ++i) {
+    if ((name[stem + i] | 0x20) != kExe[i]) return name;
+  }
+  return {name.data(), stem};
 }
 
-ProgramFile::ProgramFile(std::string_view path) {
-  title_length_ = copy_safely(path, title_, kMaxTitle);
-  const std::size_t slash = path.rfind('/');
+std::string_view file_name(std::string_view path, ProgramFile::PathStyle style) {
+  const bool windows = style == ProgramFile::PathStyle::windows;
+  const std::size_t slash = path.find_last_of(windows ? std::string_view("\\/") : std::string_view("/"));
   const std::string_view name =
       slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
-  name_length_ = copy_safely(name, name_, kMaxTitle);
+  return windows ? without_exe(name) : name;
+}
+
+}  // namespace
+
+ProgramFile::ProgramFile(std::string_view path, PathStyle style) {
+  title_length_ = copy_safely(path, title_, kMaxTitle);
+  name_length_ = copy_safely(file_name(path, style), name_, kMaxTitle);
 }
 
 }  // namespace win

@@ -1,11 +1,10 @@
 #include "platform/win/window_console.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/fpu/environment.hpp"
+#include "platform/text/system_io.hpp"
 
 namespace win {
 
@@ -25,14 +24,14 @@ void WindowConsole::write(std::string_view text) {
 }
 
 int WindowConsole::get() {
-  TerminalView::Outcome outcome = TerminalView::Outcome::line_ready;
+  WindowView::Outcome outcome = WindowView::Outcome::line_ready;
   fpu::with_exceptions_held([&] {
-    while (window_.needs_line() && outcome == TerminalView::Outcome::line_ready) {
+    while (window_.needs_line() && outcome == WindowView::Outcome::line_ready) {
       outcome = view_.read_line(window_);
     }
   });
-  if (outcome == TerminalView::Outcome::closed) end_program(kBreakStatus);
-  if (outcome == TerminalView::Outcome::break_key) {
+  if (outcome == WindowView::Outcome::closed) end_program(kBreakStatus);
+  if (outcome == WindowView::Outcome::break_key) {
     fpu::with_exceptions_held([&] {
       window_.end_step();
       view_.wait_until_closed(window_);
@@ -80,9 +79,9 @@ std::string_view in_ansi(std::string_view caption, char (&out)[ProgramFile::kMax
 
 PlainConsole::PlainConsole(const ProgramFile& file)
     : file_(file),
-      out_(STDOUT_FILENO, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
-      err_(STDERR_FILENO, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
-      in_(STDIN_FILENO) {}
+      out_(text::kStandardOutput, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
+      err_(text::kStandardError, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
+      in_(text::kStandardInput) {}
 
 void PlainConsole::message_box(std::string_view caption, std::string_view text) {
   char ansi_caption[ProgramFile::kMaxTitle];

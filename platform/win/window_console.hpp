@@ -5,8 +5,8 @@
 #include "platform/text/text_stream.hpp"
 #include "platform/win/console.hpp"
 #include "platform/win/program_file.hpp"
-#include "platform/win/terminal_view.hpp"
 #include "platform/win/text_window.hpp"
+#include "window_view.hpp"  // the platform's own, picked by the build
 
 namespace win {
 
@@ -35,7 +35,7 @@ class WindowConsole final : public Console {
   [[noreturn]] void end_program(int status);
 
   TextWindow window_;
-  TerminalView view_;
+  WindowView view_;
 };
 
 // The same dialogue on the plain streams, for scripts: what the window

@@ -1,4 +1,4 @@
-#include "platform/win/terminal_glyphs.hpp"
+#include "platform/win/posix/terminal_glyphs.hpp"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "platform/win/terminal_keys.hpp"
+#include "platform/win/posix/terminal_keys.hpp"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/win/terminal_view.hpp"
+#include "platform/win/posix/terminal_view.hpp"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win/terminal_capabilities.hpp"
-#include "platform/win/terminal_guard.hpp"
-#include "platform/win/terminal_view_parts.hpp"
+#include "platform/win/posix/terminal_capabilities.hpp"
+#include "platform/win/posix/terminal_guard.hpp"
+#include "platform/win/posix/terminal_view_parts.hpp"
 
 namespace win {
 namespace {

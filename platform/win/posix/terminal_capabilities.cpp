@@ -1,4 +1,4 @@
-#include "platform/win/terminal_capabilities.hpp"
+#include "platform/win/posix/terminal_capabilities.hpp"
 
 #include <unistd.h>
 

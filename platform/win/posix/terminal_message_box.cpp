@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/win/terminal_view.hpp"
-#include "platform/win/terminal_view_parts.hpp"
+#include "platform/win/posix/terminal_view.hpp"
+#include "platform/win/posix/terminal_view_parts.hpp"
 
 namespace win {
 namespace {

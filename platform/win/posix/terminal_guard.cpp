@@ -1,4 +1,4 @@
-#include "platform/win/terminal_guard.hpp"
+#include "platform/win/posix/terminal_guard.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/text/key_decoder.hpp"
-#include "platform/win/terminal_glyphs.hpp"
-#include "platform/win/terminal_keys.hpp"
+#include "platform/win/posix/terminal_glyphs.hpp"
+#include "platform/win/posix/terminal_keys.hpp"
 #include "platform/win/text_window.hpp"
 #include "platform/win/window_events.hpp"
 #include "platform/win/window_layout.hpp"

@@ -17,6 +17,9 @@ class Console {
   virtual void unget(int c) = 0;
   // A modal box with the stop icon and one OK button; returns once confirmed.
   virtual void message_box(std::string_view caption, std::string_view text) = 0;
+  // The floating-point stop's box: the run has already stopped, so closing
+  // the window meanwhile ends it only as the stop does, with stop_status.
+  virtual void stop_box(std::string_view caption, std::string_view text, int stop_status) = 0;
   // The program's main has returned: the end step, then the inactive
   // window until it is closed. Returns the exit status.
   virtual int end_and_wait() = 0;

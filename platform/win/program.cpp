@@ -18,16 +18,7 @@ void (*g_program_main)(Console&) = nullptr;
 
 void call_program_main() { g_program_main(*g_console); }
 
-void show_stop(Console& console, std::string_view caption, std::string_view text) {
-  console.message_box(caption, text);
-}
-
-void show_stop(WindowConsole& window, std::string_view caption, std::string_view text) {
-  window.stop_box(caption, text, kStopStatus);
-}
-
-template <class SomeConsole>
-int run_in(SomeConsole& console, const ProgramFile& file, void (*program_main)(Console&)) {
+int run_in(Console& console, const ProgramFile& file, void (*program_main)(Console&)) {
   g_console = &console;
   g_program_file = &file;
   g_program_main = program_main;
@@ -35,7 +26,7 @@ int run_in(SomeConsole& console, const ProgramFile& file, void (*program_main)(C
   if (stopped_by != 0) {
     char text[64] = "Floating Point: ";
     std::strncat(text, fp_exception_name(stopped_by), sizeof text - std::strlen(text) - 1);
-    show_stop(console, file.name(), text);
+    console.stop_box(file.name(), text, kStopStatus);
     console.vanish();
     return kStopStatus;
   }

@@ -25,9 +25,7 @@ class WindowConsole final : public Console {
   int get() override;
   void unget(int c) override { window_.unget(c); }
   void message_box(std::string_view caption, std::string_view text) override;
-  // The floating-point stop's box: the run has already stopped, so closing
-  // the window meanwhile only ends it as the stop does.
-  void stop_box(std::string_view caption, std::string_view text, int stop_status);
+  void stop_box(std::string_view caption, std::string_view text, int stop_status) override;
   int end_and_wait() override;
   void vanish() override { view_.close(); }
 
@@ -50,6 +48,7 @@ class PlainConsole final : public Console {
   int get() override { return in_.get(); }
   void unget(int c) override { in_.unget(c); }
   void message_box(std::string_view caption, std::string_view text) override;
+  void stop_box(std::string_view caption, std::string_view text, int) override { message_box(caption, text); }
   int end_and_wait() override;
   void vanish() override {}
 

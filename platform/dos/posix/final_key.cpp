@@ -22,7 +22,8 @@ using text::write_all;
 // nothing within this time.
 constexpr int kSequenceGapMs = 50;
 
-// Standard input read a byte at a time, in the key mode the guard sets.
+// Standard input read a byte at a time, in the key mode the guard sets:
+// whatever is typed after the key stays in the terminal for the shell.
 class StandardInputKeys final : public text::KeySource {
  public:
   int get() override {

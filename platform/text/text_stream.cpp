@@ -47,8 +47,11 @@ void TextOutput::send(const char* data, std::size_t size) noexcept {
 }
 
 // The whole text goes to the terminal in as few writes as the frame allows.
+// The terminal's settings and character set are looked up for each call:
+// whatever set them up before, they are the ones in force now.
 void TextOutput::write_to_terminal(std::string_view text) {
   const std::string_view line_break = line_end(fd_);
+  const TerminalCharset charset;
   char frame[1024];
   std::size_t used = 0;
   for (const char c : text) {
@@ -63,7 +66,7 @@ void TextOutput::write_to_terminal(std::string_view text) {
       frame[used++] = c;
     } else {
       char glyph[TerminalCharset::kMaxBytes];
-      const std::size_t n = charset_.encode(code_page_(byte), glyph);
+      const std::size_t n = charset.encode(code_page_(byte), glyph);
       for (std::size_t i = 0; i < n; ++i) frame[used++] = glyph[i];
     }
   }

@@ -42,7 +42,6 @@ class TextOutput {
   bool terminal_;
   bool buffered_;
   GlyphTable code_page_;
-  TerminalCharset charset_;
   char block_[kBlock];
   std::size_t used_ = 0;
   int error_ = 0;

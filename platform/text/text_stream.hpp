@@ -77,9 +77,11 @@ class TextInput {
 // system's error number when a write fails. Safe in a signal handler.
 int write_all(int fd, const char* data, std::size_t size) noexcept;
 
-// Opens /dev/null, read-only, on each standard descriptor that is closed,
-// so that no file the program opens takes its place (output meant for
-// standard output would land in it); writes to it still fail, with EBADF.
+// Where files are numbered as POSIX descriptors: opens /dev/null,
+// read-only, on each standard descriptor that is closed, so that no file the
+// program opens takes its place (output meant for standard output would land
+// in it); writes to it still fail, with EBADF. Windows' standard handles are
+// never reused, so there it does nothing.
 void reserve_standard_descriptors() noexcept;
 
 // Writes "<program>: <the system's text for error>" as one line.

@@ -1,4 +1,4 @@
-// The dialogue of the DOS program with error analysis, from the banner to
+// The dialogue of the console program with error analysis, from the banner to
 // the last result line.
 #pragma once
 

@@ -2,17 +2,17 @@
 // viscosities at 100ºF and 210ºF, with the error propagated from the errors
 // of the two measurements. A DOS console dialogue, run once, top to bottom.
 #include "model/model.hpp"
-#include "platform/dos/final_key.hpp"
-#include "platform/dos/fpu_stop.hpp"
-#include "platform/dos/standard_streams.hpp"
-#include "platform/dos/terminal.hpp"
+#include "platform/console/final_key.hpp"
+#include "platform/console/fpu_stop.hpp"
+#include "platform/console/standard_streams.hpp"
+#include "platform/console/terminal.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
 
 // The model's logarithm reports go straight to standard error.
-void model::deliver_fault_report(const char* text) { dos::standard_error().write(text); }
+void model::deliver_fault_report(const char* text) { console::standard_error().write(text); }
 
 namespace {
 
@@ -28,16 +28,16 @@ int main() {
       text::is_terminal(text::kStandardError)) {
     text::take_terminal_locale();
   }
-  dos::TerminalGuard terminal;
-  dos::standard_output();  // made before the dialogue, so that a stop finds it made
+  console::TerminalGuard terminal;
+  console::standard_output();  // made before the dialogue, so that a stop finds it made
   terminal.enter_line_mode();
-  dos::run_with_fpu_stop([] { quinlar::run_dialogue(dos::standard_input(), dos::standard_output()); });
-  dos::standard_output().flush();
+  console::run_with_fpu_stop([] { quinlar::run_dialogue(console::standard_input(), console::standard_output()); });
+  console::standard_output().flush();
   // Results that never arrived must not pass for a run that went well.
-  if (const int error = dos::standard_output().error(); error != 0) {
-    text::report_failure(dos::standard_error(), "quinlar", error);
+  if (const int error = console::standard_output().error(); error != 0) {
+    text::report_failure(console::standard_error(), "quinlar", error);
     return kOutputFailedStatus;
   }
-  dos::read_key_with_echo(terminal);
+  console::read_key_with_echo(terminal);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
 #include "platform/number_io/entry.hpp"
-#include "platform/win/program.hpp"
+#include "platform/text_window/program.hpp"
 
 namespace {
 
@@ -24,18 +24,18 @@ constexpr std::string_view kPromptV1 =
 constexpr std::string_view kPromptV2 =
     "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xBA" "F (98.89\xBA" "C):\n";
 
-void print_result(win::Console& console, std::string_view before, float value, std::string_view after) {
+void print_result(text_window::Console& console, std::string_view before, float value, std::string_view after) {
   char line[number_io::kLineCapacity];
   console.write(std::string_view(
       line, number_io::format_result_line(before, value, number_io::NegativeZero::drop_sign, after, line)));
 }
 
-void prompt_and_read(win::Console& console, std::string_view prompt, float& variable) {
+void prompt_and_read(text_window::Console& console, std::string_view prompt, float& variable) {
   console.write(prompt);
   number_io::read_measured(console, variable);
 }
 
-void dialogue(win::Console& console) {
+void dialogue(text_window::Console& console) {
   float v1 = 0.0f, v2 = 0.0f, h11 = 0.0f, mm = 0.0f, ff = 0.0f, sss = 0.0f;
   double v11 = 0.0, v22 = 0.0;
   model::EstimateChain chain{};
@@ -63,6 +63,6 @@ void dialogue(win::Console& console) {
 }  // namespace
 
 // The model's logarithm reports come up as message boxes.
-void model::deliver_fault_report(const char* text) { win::show_report(text); }
+void model::deliver_fault_report(const char* text) { text_window::show_report(text); }
 
-int main() { return win::run_program(dialogue); }
+int main() { return text_window::run_program(dialogue); }

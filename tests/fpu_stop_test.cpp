@@ -1,4 +1,4 @@
-// The DOS program's floating-point stop, on direct calls of the model that
+// The console program's floating-point stop, on direct calls of the model that
 // no typed entry can make: each must end the process with status 3 and the
 // name of the lowest-indexed exception, after the reports that came first.
 #include <gtest/gtest.h>
@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "model/model.hpp"
-#include "platform/dos/fpu_stop.hpp"
-#include "platform/dos/standard_streams.hpp"
+#include "platform/console/fpu_stop.hpp"
+#include "platform/console/standard_streams.hpp"
 
-void model::deliver_fault_report(const char* text) { dos::standard_error().write(text); }
+void model::deliver_fault_report(const char* text) { console::standard_error().write(text); }
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_P(FpuStop, EndsWithStatusThreeAndTheExceptionName) {
   EXPECT_EXIT(
       {
         volatile double result = 0;
-        dos::run_with_fpu_stop([&] { result = GetParam().run(); });
+        console::run_with_fpu_stop([&] { result = GetParam().run(); });
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(3), GetParam().stderr_pattern);
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(DirectCalls, FpuStop, ::testing::ValuesIn(kCases));
 TEST(FpuStop, UnderflowInexactAndDenormalPass) {
   EXPECT_EXIT(
       {
-        dos::run_with_fpu_stop([] {
+        console::run_with_fpu_stop([] {
           const volatile float tiny = static_cast<float>(opaque(1e-40));    // underflow, inexact
           const volatile double product = opaque(4.9e-324) * opaque(0.5);  // denormal operand
           static_cast<void>(tiny);

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/text/code_pages.hpp"
-#include "platform/win/program_file.hpp"
+#include "platform/text_window/program_file.hpp"
 
 namespace {
 
-using win::ProgramFile;
+using text_window::ProgramFile;
 
 TEST(ProgramFile, TitleAndName) {
   struct Case {

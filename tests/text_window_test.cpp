@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/number_io/entry.hpp"
-#include "platform/win/text_window.hpp"
+#include "platform/text_window/text_window.hpp"
 
 namespace {
 
-using win::TextWindow;
+using text_window::TextWindow;
 
 std::string trimmed_row(const TextWindow& w, int row) {
   std::string text(w.row_text(row));

@@ -4,13 +4,13 @@
 #include <ostream>
 
 #include "platform/text/key_decoder.hpp"
-#include "platform/win/window_events.hpp"
+#include "platform/text_window/window_events.hpp"
 
 namespace {
 
 using text::Key;
-using win::Event;
-using win::Scroll;
+using text_window::Event;
+using text_window::Scroll;
 
 Key character(char32_t c, unsigned modifiers = 0) { return Key::of_character(c, modifiers); }
 Key control(char32_t code, unsigned modifiers = 0) { return Key::of_control(code, modifiers); }
@@ -70,7 +70,7 @@ const Meaning kMeanings[] = {
 class KeyMeaning : public ::testing::TestWithParam<Meaning> {};
 
 TEST_P(KeyMeaning, IsTheWindowsEvent) {
-  const Event got = win::event_for(GetParam().key);
+  const Event got = text_window::event_for(GetParam().key);
   const Event& expected = GetParam().expected;
   EXPECT_EQ(got.kind, expected.kind);
   if (expected.kind == Event::character) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/window_layout.hpp"
+#include "platform/text_window/window_layout.hpp"
 
 namespace {
 
-using namespace win::layout;
+using namespace text_window::layout;
 
 // --- the title ---------------------------------------------------------------
 

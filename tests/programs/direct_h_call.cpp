@@ -1,15 +1,15 @@
-// A Windows text-window program whose main calls H with the double 0.4,
+// A text window program whose main calls H with the double 0.4,
 // which no typed entry can give: the logarithm meets exactly zero ("SING")
 // and 870 times the substitute overflows when H rounds its result.
 #include <string_view>
 
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
-#include "platform/win/program.hpp"
+#include "platform/text_window/program.hpp"
 
 namespace {
 
-void call_h(win::Console& console) {
+void call_h(text_window::Console& console) {
   console.write("H(0.4)\n");
   const float h = static_cast<float>(model::H(0.4));
   char number[number_io::kDisplayCapacity];
@@ -20,6 +20,6 @@ void call_h(win::Console& console) {
 
 }  // namespace
 
-void model::deliver_fault_report(const char* text) { win::show_report(text); }
+void model::deliver_fault_report(const char* text) { text_window::show_report(text); }
 
-int main() { return win::run_program(call_h); }
+int main() { return text_window::run_program(call_h); }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/text_window.hpp"
-#include "platform/win/windows/win32_view.hpp"
+#include "platform/text_window/text_window.hpp"
+#include "platform/text_window/win32/win32_view.hpp"
 
 namespace {
 
-using win::TextWindow;
-using win::Win32View;
+using text_window::TextWindow;
+using text_window::Win32View;
 using Outcome = Win32View::Outcome;
 
 struct Message {

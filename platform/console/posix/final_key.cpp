@@ -1,0 +1,102 @@
+#include "platform/console/final_key.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform/text/code_pages.hpp"
+#include "platform/text/key_decoder.hpp"
+#include "platform/text/text_stream.hpp"
+
+namespace console {
+namespace {
+
+using text::Key;
+using text::TerminalCharset;
+using text::write_all;
+
+// Bytes of one key's sequence arrive together; a lone Esc is followed by
+// nothing within this time.
+constexpr int kSequenceGapMs = 50;
+
+// Standard input read a byte at a time, in the key mode the guard sets:
+// whatever is typed after the key stays in the terminal for the shell.
+class StandardInputKeys final : public text::KeySource {
+ public:
+  int get() override {
+    unsigned char c;
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+      if (n == 1) return c;
+      if (n < 0 && errno == EINTR) continue;  // a signal that leaves the program running
+      return kEnd;
+    }
+  }
+
+  int get_soon() override {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready;
+    do {
+      ready = ::poll(&p, 1, kSequenceGapMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready == 1 ? get() : kEnd;
+  }
+};
+
+// The key's code page 437 code: a character's own, a control code's value
+// (Enter as CR, however the line break came); 0 for everything else,
+// which has none.
+int code_of(const Key& key) {
+  if (key.kind == Key::Kind::end) return kNoKey;
+  if (key.modifiers != 0) return 0;
+  if (key.kind == Key::Kind::control) return key.character == '\n' ? '\r' : static_cast<int>(key.character);
+  if (key.kind != Key::Kind::character) return 0;
+  const int code = text::cp437_byte_for(key.character);
+  return code < 0 ? 0 : code;
+}
+
+// The terminal to echo on: standard input itself when it is open for
+// writing, otherwise the same device opened again.
+int open_echo_descriptor() {
+  const int mode = ::fcntl(STDIN_FILENO, F_GETFL);
+  if (mode >= 0 && (mode & O_ACCMODE) == O_RDWR) return ::dup(STDIN_FILENO);
+  const char* name = ::ttyname(STDIN_FILENO);
+  return name == nullptr ? -1 : ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+// Enter only returns the cursor to column 1. Any other character is shown
+// as its glyph, followed by a line break so that what comes after the
+// program starts on a line of its own; a key without a code shows nothing.
+void echo_key(int code, const TerminalCharset& charset) {
+  if (code == 0 || code == kNoKey) return;
+  const int fd = open_echo_descriptor();
+  if (fd < 0) return;
+  if (code == '\r') {
+    write_all(fd, "\r", 1);
+  } else {
+    char glyph[TerminalCharset::kMaxBytes];
+    const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
+    write_all(fd, glyph, n);
+    const std::string_view line_break = text::line_end(fd);
+    write_all(fd, line_break.data(), line_break.size());
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+int read_key_with_echo(TerminalGuard& terminal) {
+  if (!terminal.is_terminal()) return kNoKey;
+  const TerminalCharset charset;
+  terminal.enter_key_mode();
+  StandardInputKeys keys;
+  const int code = code_of(text::KeyDecoder(keys, charset.is_utf8()).next());
+  echo_key(code, charset);
+  terminal.restore();
+  return code;
+}
+
+}  // namespace console

@@ -1,0 +1,32 @@
+// The terminal behind standard input, put into the modes the DOS console
+// had and always left as it was found: at the normal end, at a stop, and
+// when a signal ends or suspends the program.
+#pragma once
+
+namespace console {
+
+// Captures the settings of the terminal on standard input (if it is one)
+// and puts them back when it goes out of scope, at exit, and before any
+// terminating signal takes its default course. One per program.
+class TerminalGuard {
+ public:
+  TerminalGuard();
+  ~TerminalGuard();
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+
+  bool is_terminal() const;
+  // Line entry as DOS had it, whatever mode the terminal was in: whole
+  // lines, echoed, Enter ending them, the signal keys working; the suspend
+  // character is an ordinary character, so Ctrl+Z reaches the input as byte 26.
+  void enter_line_mode();
+  // One key at a time: no line editing, no echo, no signal keys.
+  void enter_key_mode();
+  void restore();
+};
+
+// Puts the captured settings back. Safe in a signal handler; does nothing
+// when nothing was captured.
+void restore_terminal() noexcept;
+
+}  // namespace console

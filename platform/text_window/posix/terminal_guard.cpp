@@ -1,0 +1,176 @@
+#include "platform/text_window/posix/terminal_guard.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace text_window::terminal_guard {
+namespace {
+
+volatile sig_atomic_t g_break = 0;
+volatile sig_atomic_t g_resize = 0;
+volatile sig_atomic_t g_closing_status = 0;
+
+int g_wake[2] = {-1, -1};
+
+// What the handlers give back; written before they are installed.
+termios g_found{};
+char g_restore[kMaxRestore];
+std::size_t g_restore_length = 0;
+// The terminal opened apart with O_NONBLOCK: the shell's descriptor, which
+// it shares with the program, stays blocking.
+int g_restore_fd = -1;
+
+struct sigaction g_before[NSIG];
+bool g_remembered[NSIG] = {};
+sigset_t g_mask_before;
+bool g_holding = false;
+
+bool ends_process_by_default(int s) {
+  switch (s) {
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGKILL: return false;
+    default: return true;
+  }
+}
+
+void wake() {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(g_wake[1], &byte, 1);
+}
+
+// Async-signal-safe, and never blocks: output stopped (Ctrl+S, a terminal
+// that does not read) is started again, and bytes that find no room are
+// dropped rather than waited for.
+void give_back_terminal() {
+  if (g_restore_fd >= 0) {
+    ::tcflow(g_restore_fd, TCOON);
+    [[maybe_unused]] const ssize_t n = ::write(g_restore_fd, g_restore, g_restore_length);
+  }
+  ::tcsetattr(STDOUT_FILENO, TCSANOW, &g_found);
+}
+
+[[noreturn]] void end_by_default_action(int s) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(s, &default_action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, s);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(s);
+  ::_exit(128 + s);  // not reached: the default action of these signals ends the process
+}
+
+void on_signal(int s) {
+  const int saved_errno = errno;
+  switch (s) {
+    case SIGINT:
+      g_break = 1;
+      wake();
+      break;
+    case SIGWINCH:
+      g_resize = 1;
+      wake();
+      break;
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT: give_back_terminal(); ::_exit(g_closing_status);
+    default: give_back_terminal(); end_by_default_action(s);
+  }
+  errno = saved_errno;
+}
+
+bool taken_over(int s) { return s == SIGINT || s == SIGWINCH || ends_process_by_default(s); }
+
+int open_terminal_apart() {
+  char path[256];
+  if (::ttyname_r(STDOUT_FILENO, path, sizeof path) != 0) return -1;
+  return ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+}  // namespace
+
+void hold_signals() {
+  sigset_t all;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &g_mask_before);
+  g_holding = true;
+  for (int s = 1; s < NSIG; ++s) g_remembered[s] = ::sigaction(s, nullptr, &g_before[s]) == 0;
+}
+
+bool arm(const termios& found, std::string_view screen_restore, int closing_status) {
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  g_found = found;
+  g_restore_length = std::min(screen_restore.size(), kMaxRestore);
+  std::memcpy(g_restore, screen_restore.data(), g_restore_length);
+  if (g_restore_fd < 0) g_restore_fd = open_terminal_apart();
+  g_closing_status = closing_status;
+  g_break = 0;
+  g_resize = 0;
+
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  action.sa_flags = SA_RESTART;
+  sigfillset(&action.sa_mask);  // one handler at a time: the terminal is given back once
+  for (int s = 1; s < NSIG; ++s) {
+    if (!g_remembered[s] || !taken_over(s) || g_before[s].sa_handler == SIG_IGN) continue;
+    ::sigaction(s, &action, nullptr);
+  }
+  if (g_holding) ::sigprocmask(SIG_SETMASK, &g_mask_before, nullptr);
+  g_holding = false;
+  return true;
+}
+
+void disarm() {
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t mask = g_mask_before;
+  if (!g_holding) ::sigprocmask(SIG_BLOCK, &all, &mask);
+  for (int s = 1; s < NSIG; ++s) {
+    if (g_remembered[s]) ::sigaction(s, &g_before[s], nullptr);
+    g_remembered[s] = false;
+  }
+  if (g_restore_fd >= 0) ::close(g_restore_fd);
+  g_restore_fd = -1;
+  g_holding = false;
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+
+void set_closing_status(int status) { g_closing_status = status; }
+
+int wake_descriptor() { return g_wake[0]; }
+
+void drain() {
+  char bytes[64];
+  while (::read(g_wake[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+bool break_pending() { return g_break != 0; }
+
+bool take_break() {
+  const bool pending = g_break != 0;
+  g_break = 0;
+  return pending;
+}
+
+bool take_resize() {
+  const bool pending = g_resize != 0;
+  g_resize = 0;
+  return pending;
+}
+
+}  // namespace text_window::terminal_guard

@@ -1,0 +1,356 @@
+#include "platform/text_window/posix/terminal_view.hpp"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <curses.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/text_window/posix/terminal_capabilities.hpp"
+#include "platform/text_window/posix/terminal_guard.hpp"
+#include "platform/text_window/posix/terminal_view_parts.hpp"
+
+namespace text_window {
+namespace {
+
+constexpr char kCloseHint[] = "Ctrl+Q close [X]";  // the close key and the close box, in the title bar
+constexpr int kCloseBoxWidth = 3;                  // "[X]" at the right end of the title bar
+
+// xterm's button reports (1000) in its SGR form (1006), which has no limit
+// on the cell's position.
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
+constexpr std::string_view kPushTitle = "\033[22;0t";  // keep the terminal's own title
+constexpr std::string_view kPopTitle = "\033[23;0t";
+
+// Markers at the edges of a view narrower than the window.
+constexpr wchar_t kMoreLeft = L'<';
+constexpr wchar_t kMoreRight = L'>';
+
+// The new size is taken here, out of the signal handler.
+Event resize_event() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  return {Event::resize};
+}
+
+void write_to_terminal(std::string_view bytes) {
+  std::fflush(stdout);
+  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+void set_colors() {
+  if (!has_colors()) return;
+  start_color();
+  use_default_colors();
+  init_pair(kActiveTitle, COLOR_WHITE, COLOR_BLUE);
+  init_pair(kBox, COLOR_BLACK, COLOR_WHITE);
+  init_pair(kStopIcon, COLOR_WHITE, COLOR_RED);
+}
+
+// Shows a title in `room` columns; a longer one keeps its beginning (where
+// "(Inactive" stands) and its end (the file name), with an ellipsis between.
+void add_shortened(WINDOW* into, const GlyphLine& title, int room, const Glyphs& glyphs) {
+  const layout::TitleFit fit = layout::fit_title(title.widths, title.count, room, glyphs.ellipsis_width());
+  waddnwstr(into, title.characters, static_cast<int>(fit.head));
+  if (fit.shortened && room >= glyphs.ellipsis_width()) waddwstr(into, glyphs.ellipsis());
+  waddnwstr(into, title.characters + fit.tail_start, static_cast<int>(title.count - fit.tail_start));
+}
+
+bool has_text(const TextWindow& window, int row, int from, int to) {
+  for (int c = std::max(from, 0); c < std::min(to, TextWindow::kColumns); ++c) {
+    const unsigned char byte = window.cell(row, c);
+    if (byte > ' ') return true;
+  }
+  return false;
+}
+
+bool is_close_box_click(const Event& e, int width) {
+  return e.row == 0 && e.column >= width - kCloseBoxWidth && e.column < width;
+}
+
+}  // namespace
+
+TerminalView::~TerminalView() { close(); }
+
+bool TerminalView::open(int closing_status) {
+  if (open_) return true;
+  termios found{};
+  if (!terminal_capabilities::can_draw_window() || ::tcgetattr(STDOUT_FILENO, &found) != 0) return false;
+  terminal_guard::hold_signals();
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    terminal_guard::disarm();
+    return false;
+  }
+  open_ = true;
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);  // keys are read here, not by ncurses
+  set_colors();
+  glyphs_.emplace();
+  reports_mouse_ = terminal_capabilities::reports_mouse();
+  if (reports_mouse_) write_to_terminal(kMouseOn);
+  sets_terminal_title_ = terminal_capabilities::takes_titles();
+  if (sets_terminal_title_) write_to_terminal(kPushTitle);
+  char restore[terminal_guard::kMaxRestore];
+  const std::string_view screen_restore = terminal_capabilities::screen_restore(
+      reports_mouse_ ? kMouseOff : std::string_view(), sets_terminal_title_ ? kPopTitle : std::string_view(), restore,
+      sizeof restore);
+  if (!terminal_guard::arm(found, screen_restore, closing_status)) {
+    close();
+    return false;
+  }
+  keys_.emplace(STDIN_FILENO, terminal_guard::wake_descriptor(), escape_delay_ms());
+  decoder_.emplace(*keys_, text::TerminalCharset().is_utf8());
+  return true;
+}
+
+void TerminalView::set_closing_status(int status) { terminal_guard::set_closing_status(status); }
+
+void TerminalView::close() {
+  if (!open_) return;
+  open_ = false;
+  if (reports_mouse_) write_to_terminal(kMouseOff);
+  curs_set(1);
+  endwin();
+  if (sets_terminal_title_) write_to_terminal(kPopTitle);
+  terminal_guard::disarm();
+}
+
+// --- the view ------------------------------------------------------------------------
+
+int TerminalView::visible_rows() const { return std::clamp(LINES - 1, 1, TextWindow::kRows); }
+int TerminalView::bar_width() const { return std::clamp(COLS, 1, TextWindow::kColumns); }
+layout::ViewColumns TerminalView::view_columns() const { return {TextWindow::kColumns, std::max(COLS, 1)}; }
+
+void TerminalView::follow_cursor(const TextWindow& window) {
+  const int rows = visible_rows();
+  top_ = std::clamp(top_, window.cursor_row() - rows + 1, window.cursor_row());
+  top_ = std::clamp(top_, 0, TextWindow::kRows - rows);
+  left_ = view_columns().follow(left_, window.cursor_column());
+}
+
+// What is being typed shows whole where it fits, with the row's start.
+void TerminalView::follow_typing(const TextWindow& window) {
+  follow_cursor(window);
+  left_ = view_columns().showing_start(window.cursor_column());
+}
+
+void TerminalView::scroll_view(Scroll scroll) {
+  constexpr int kSideways = 8;
+  const int rows = visible_rows();
+  switch (scroll) {
+    case Scroll::up: --top_; break;
+    case Scroll::down: ++top_; break;
+    case Scroll::page_up: top_ -= rows; break;
+    case Scroll::page_down: top_ += rows; break;
+    case Scroll::home:
+      top_ = 0;
+      left_ = 0;
+      break;
+    case Scroll::end: top_ = TextWindow::kRows; break;
+    case Scroll::left: left_ -= kSideways; break;
+    case Scroll::right: left_ += kSideways; break;
+  }
+  clamp_view();
+}
+
+void TerminalView::clamp_view() {
+  top_ = std::clamp(top_, 0, TextWindow::kRows - visible_rows());
+  left_ = std::clamp(left_, 0, view_columns().largest_left());
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+void TerminalView::set_terminal_title(std::string_view title) {
+  if (!sets_terminal_title_ || title == std::string_view(shown_title_)) return;
+  const std::size_t n = std::min(title.size(), sizeof shown_title_ - 1);
+  std::memcpy(shown_title_, title.data(), n);
+  shown_title_[n] = '\0';
+  constexpr std::string_view kStart = "\033]2;";
+  char command[kStart.size() + 4 * sizeof shown_title_ + 1];
+  std::memcpy(command, kStart.data(), kStart.size());
+  std::size_t length = kStart.size();
+  length += glyphs_->encode(std::string_view(shown_title_, n), command + length, sizeof command - length - 1);
+  command[length++] = '\007';
+  write_to_terminal(std::string_view(command, length));
+}
+
+void TerminalView::draw_title_bar(const TextWindow& window) {
+  const int width = bar_width();
+  const attr_t look = window.active() ? (A_BOLD | (has_colors() ? COLOR_PAIR(kActiveTitle) : A_REVERSE)) : A_REVERSE;
+  wattrset(stdscr, look);
+  mvwhline(stdscr, 0, 0, ' ', width);
+  const int hint = static_cast<int>(sizeof kCloseHint - 1);
+  const bool hint_fits = width >= hint + 12;
+  const int title_room = width - 2 - (hint_fits ? hint + 1 : kCloseBoxWidth + 1);
+  if (title_room > 0) {
+    GlyphLine title;
+    glyphs_->decode(window.title(), title);
+    wmove(stdscr, 0, 1);
+    add_shortened(stdscr, title, title_room, *glyphs_);
+  }
+  if (hint_fits) {
+    mvwaddstr(stdscr, 0, width - hint, kCloseHint);
+  } else if (width >= kCloseBoxWidth) {
+    mvwaddstr(stdscr, 0, width - kCloseBoxWidth, "[X]");
+  }
+  wattrset(stdscr, A_NORMAL);
+  set_terminal_title(window.title());
+}
+
+void TerminalView::draw_text_area(const TextWindow& window, bool same_view) {
+  const layout::ViewColumns view = view_columns();
+  const int origin = view.origin(left_);
+  for (int r = 0; r < frame_.rows; ++r) {
+    for (int c = 0; c < frame_.columns; ++c) {
+      const unsigned char byte = window.cell(top_ + r, left_ + c);
+      unsigned char& shown = frame_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (same_view && shown == byte) continue;
+      shown = byte;
+      const cchar_t cell = cell_of(glyphs_->cell(byte), A_NORMAL, 0);
+      mvwadd_wch(stdscr, 1 + r, origin + c, &cell);
+    }
+  }
+}
+
+// The window's text itself is left as it is: the markers take columns of
+// their own.
+void TerminalView::draw_markers(const TextWindow& window, bool same_view) {
+  const layout::ViewColumns view = view_columns();
+  if (!view.has_markers()) return;
+  const int right = view.origin(left_) + view.count(left_);  // the marker's screen column
+  const int hidden_right = left_ + view.count(left_);        // the first window column beyond it
+  for (int r = 0; r < frame_.rows; ++r) {
+    const auto row = static_cast<std::size_t>(r);
+    const bool more_left = left_ > 0 && has_text(window, top_ + r, 0, left_);
+    const bool more_right = has_text(window, top_ + r, hidden_right, TextWindow::kColumns);
+    if (!same_view || more_left != frame_.marked_left[row]) {
+      const cchar_t cell = cell_of(more_left ? kMoreLeft : L' ', more_left ? A_REVERSE : A_NORMAL, 0);
+      if (left_ > 0) mvwadd_wch(stdscr, 1 + r, 0, &cell);
+    }
+    if (!same_view || more_right != frame_.marked_right[row]) {
+      const cchar_t cell = cell_of(more_right ? kMoreRight : L' ', more_right ? A_REVERSE : A_NORMAL, 0);
+      mvwadd_wch(stdscr, 1 + r, right, &cell);
+    }
+    frame_.marked_left[row] = more_left;
+    frame_.marked_right[row] = more_right;
+  }
+}
+
+// Every write shows at once, so a frame is drawn per output call: only the
+// cells that changed since the last one are drawn again.
+void TerminalView::draw(const TextWindow& window, bool caret) {
+  const int rows = visible_rows();
+  const int columns = view_columns().count(left_);
+  const bool same_view =
+      frame_.valid && frame_.top == top_ && frame_.left == left_ && frame_.rows == rows && frame_.columns == columns;
+  if (!same_view) {
+    werase(stdscr);
+    frame_ = {true, top_, left_, rows, columns, {}, {}, {}, {}, 0, false};
+  }
+  if (!same_view || frame_.title_length != window.title().size() || frame_.active != window.active() ||
+      window.title() != std::string_view(frame_.title, frame_.title_length)) {
+    draw_title_bar(window);
+    frame_.title_length = std::min(window.title().size(), sizeof frame_.title);
+    std::memcpy(frame_.title, window.title().data(), frame_.title_length);
+    frame_.active = window.active();
+  }
+  draw_text_area(window, same_view);
+  draw_markers(window, same_view);
+  const int y = window.cursor_row() - top_;
+  const int x = window.cursor_column() - left_;
+  const bool caret_in_view = caret && y >= 0 && y < rows && x >= 0 && x < columns;
+  curs_set(caret_in_view ? 1 : 0);
+  if (caret_in_view) wmove(stdscr, 1 + y, view_columns().origin(left_) + x);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalView::show(const TextWindow& window) {
+  if (!open_) return;
+  follow_cursor(window);
+  draw(window, false);
+}
+
+// --- waits --------------------------------------------------------------------------------
+
+// A break signal that arrives while breaks are left pending waits for the
+// next wait that takes them.
+Event TerminalView::wait_event(Breaks breaks) {
+  for (;;) {
+    terminal_guard::drain();
+    if (terminal_guard::take_resize()) return resize_event();
+    if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
+    const text::Key key = decoder_->next();
+    if (key.kind != text::Key::Kind::interrupted) return event_for(key);
+  }
+}
+
+TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
+  follow_cursor(window);
+  draw(window, true);
+  for (;;) {
+    const Event e = wait_event(Breaks::taken);
+    switch (e.kind) {
+      case Event::character: window.type(e.byte); break;
+      case Event::backspace: window.backspace(); break;
+      case Event::enter: window.enter(); break;
+      case Event::end_of_input: window.end_input(); break;
+      case Event::break_key: return Outcome::break_key;
+      case Event::close:
+      case Event::alt_f4:
+      case Event::terminal_gone: return Outcome::closed;
+      case Event::click:
+        if (is_close_box_click(e, bar_width())) return Outcome::closed;
+        continue;
+      case Event::scroll:
+        scroll_view(e.direction);
+        draw(window, true);
+        continue;
+      case Event::resize: frame_.valid = false; break;
+      case Event::escape:
+      case Event::ignored: continue;
+    }
+    if (e.kind == Event::character || e.kind == Event::backspace) {
+      follow_typing(window);
+    } else {
+      follow_cursor(window);
+    }
+    if (!window.needs_line()) {
+      draw(window, false);
+      return Outcome::line_ready;
+    }
+    draw(window, true);
+  }
+}
+
+void TerminalView::wait_until_closed(const TextWindow& window) {
+  if (!open_) return;
+  follow_cursor(window);
+  draw(window, false);
+  for (;;) {
+    const Event e = wait_event(Breaks::taken);
+    if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
+    if (e.kind == Event::click && is_close_box_click(e, bar_width())) return;
+    if (e.kind == Event::scroll) {
+      scroll_view(e.direction);
+      draw(window, false);
+    }
+    if (e.kind == Event::resize) {
+      frame_.valid = false;
+      clamp_view();
+      draw(window, false);
+    }
+  }
+}
+
+}  // namespace text_window

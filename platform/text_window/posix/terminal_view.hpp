@@ -1,0 +1,91 @@
+// The text window drawn in a terminal with ncurses: a title bar with a close
+// box, the 80x25 text area under it (scrolled when the terminal is smaller,
+// with markers at the edges where text goes on out of view), the caret
+// while a read waits, and modal message boxes over it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/text/key_decoder.hpp"
+#include "platform/text_window/posix/terminal_glyphs.hpp"
+#include "platform/text_window/posix/terminal_keys.hpp"
+#include "platform/text_window/text_window.hpp"
+#include "platform/text_window/window_events.hpp"
+#include "platform/text_window/window_layout.hpp"
+
+namespace text_window {
+
+class TerminalView {
+ public:
+  // What ended a wait for keys.
+  enum class Outcome { line_ready, break_key, closed };
+
+  TerminalView() = default;
+  ~TerminalView();
+  TerminalView(const TerminalView&) = delete;
+  TerminalView& operator=(const TerminalView&) = delete;
+
+  // Takes over the terminal on standard input and output (alternate
+  // screen, keys one at a time, mouse) and the signals that end the
+  // program, which give the terminal back first; closing the window by a
+  // signal ends the program with `closing_status`. False if the terminal
+  // cannot be driven or cannot show the window; then nothing was changed.
+  bool open(int closing_status);
+  // The status for closing by a signal from now on.
+  void set_closing_status(int status);
+  // Gives the terminal back as it was found. Safe to call more than once.
+  void close();
+
+  // Draws the window, its view scrolled so that the cursor is visible.
+  void show(const TextWindow& window);
+  // Line input until the window has a line for the program to read.
+  Outcome read_line(TextWindow& window);
+  // The inactive window: scrolling only, until it is closed.
+  void wait_until_closed(const TextWindow& window);
+  // A modal box over the window; the window is drawn again once confirmed.
+  // Returns false if the window was closed (the terminal went away) meanwhile.
+  bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
+
+ private:
+  enum class Breaks { taken, left_pending };
+  // The next key, signal or hang-up.
+  Event wait_event(Breaks breaks);
+
+  void draw(const TextWindow& window, bool caret);
+  void draw_title_bar(const TextWindow& window);
+  void draw_text_area(const TextWindow& window, bool same_view);
+  void draw_markers(const TextWindow& window, bool same_view);
+  void set_terminal_title(std::string_view title);
+  void follow_cursor(const TextWindow& window);
+  void follow_typing(const TextWindow& window);
+  void scroll_view(Scroll scroll);
+  void clamp_view();
+  int visible_rows() const;
+  int bar_width() const;
+  layout::ViewColumns view_columns() const;
+
+  bool open_ = false;
+  bool sets_terminal_title_ = false;
+  bool reports_mouse_ = false;
+  std::optional<TerminalKeys> keys_;
+  std::optional<text::KeyDecoder> decoder_;
+  std::optional<Glyphs> glyphs_;
+  int top_ = 0;   // first window row in view
+  int left_ = 0;  // first window column in view
+  char shown_title_[TextWindow::kTitleCapacity + 1]{};
+
+  // What the screen shows of the window, as last drawn.
+  struct Frame {
+    bool valid;
+    int top, left, rows, columns;
+    unsigned char cells[TextWindow::kRows][TextWindow::kColumns];
+    bool marked_left[TextWindow::kRows], marked_right[TextWindow::kRows];
+    char title[TextWindow::kTitleCapacity];
+    std::size_t title_length;
+    bool active;
+  };
+  Frame frame_{};
+};
+
+}  // namespace text_window

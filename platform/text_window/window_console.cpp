@@ -1,0 +1,102 @@
+#include "platform/text_window/window_console.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/fpu/environment.hpp"
+#include "platform/text/system_io.hpp"
+
+namespace text_window {
+
+WindowConsole::WindowConsole(const ProgramFile& file) : window_(file.title()) {}
+
+void WindowConsole::write(std::string_view text) {
+  fpu::with_exceptions_held([&] {
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      window_.write(std::string_view(text.data() + start, std::min(end, text.size()) - start));
+      if (end == std::string_view::npos) break;
+      window_.write("\r\n");
+      start = end + 1;
+    }
+    view_.show(window_);
+  });
+}
+
+int WindowConsole::get() {
+  WindowView::Outcome outcome = WindowView::Outcome::line_ready;
+  fpu::with_exceptions_held([&] {
+    while (window_.needs_line() && outcome == WindowView::Outcome::line_ready) {
+      outcome = view_.read_line(window_);
+    }
+  });
+  if (outcome == WindowView::Outcome::closed) end_program(kBreakStatus);
+  if (outcome == WindowView::Outcome::break_key) {
+    fpu::with_exceptions_held([&] {
+      window_.end_step();
+      view_.wait_until_closed(window_);
+    });
+    end_program(kBreakStatus);
+  }
+  return window_.get();
+}
+
+void WindowConsole::message_box(std::string_view caption, std::string_view text) {
+  bool still_open = true;
+  fpu::with_exceptions_held([&] { still_open = view_.message_box(window_, caption, text); });
+  if (!still_open) end_program(kBreakStatus);
+}
+
+void WindowConsole::stop_box(std::string_view caption, std::string_view text, int stop_status) {
+  view_.set_closing_status(stop_status);
+  fpu::with_exceptions_held([&] { view_.message_box(window_, caption, text); });
+}
+
+int WindowConsole::end_and_wait() {
+  view_.set_closing_status(0);  // a complete run, whichever way the inactive window closes
+  fpu::with_exceptions_held([&] {
+    window_.end_step();
+    view_.wait_until_closed(window_);
+    view_.close();
+  });
+  return 0;
+}
+
+void WindowConsole::end_program(int status) {
+  view_.close();
+  std::exit(status);
+}
+
+namespace {
+
+// A caption, which is UTF-8 like the file name it comes from, in the
+// Windows ANSI of the streams.
+std::string_view in_ansi(std::string_view caption, char (&out)[ProgramFile::kMaxTitle]) {
+  return {out, text::utf8_to_cp1252(caption, out, sizeof out)};
+}
+
+}  // namespace
+
+PlainConsole::PlainConsole(const ProgramFile& file)
+    : file_(file),
+      out_(text::kStandardOutput, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
+      err_(text::kStandardError, text::TextOutput::Buffering::unbuffered, text::cp1252_glyph),
+      in_(text::kStandardInput) {}
+
+void PlainConsole::message_box(std::string_view caption, std::string_view text) {
+  char ansi_caption[ProgramFile::kMaxTitle];
+  err_.write(in_ansi(caption, ansi_caption));
+  err_.write(": ");
+  err_.write(text);
+  if (!text.ends_with('\n')) err_.write("\n");  // one line per box
+}
+
+// Results that never arrived must not pass for a run that went well.
+int PlainConsole::end_and_wait() {
+  if (out_.error() == 0) return 0;
+  char ansi_name[ProgramFile::kMaxTitle];
+  text::report_failure(err_, in_ansi(file_.name(), ansi_name), out_.error());
+  return kOutputFailedStatus;
+}
+
+}  // namespace text_window

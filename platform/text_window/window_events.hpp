@@ -1,0 +1,39 @@
+// What a key means to the window: the keys of line input, the window's own
+// commands, scrolling and mouse clicks. Any other key, and any key with a
+// modifier that the window does not use, means nothing.
+#pragma once
+
+#include "platform/text/key_decoder.hpp"
+
+namespace text_window {
+
+enum class Scroll { up, down, left, right, page_up, page_down, home, end };
+
+struct Event {
+  enum Kind {
+    character,
+    backspace,
+    enter,
+    end_of_input,
+    break_key,
+    close,          // the close key
+    alt_f4,         // the window command; to a message box it is its OK
+    terminal_gone,  // the terminal hung up: nothing more can come
+    escape,
+    resize,
+    scroll,
+    click,
+    ignored
+  } kind;
+  unsigned char byte = 0;         // character: its Windows ANSI code
+  Scroll direction = Scroll::up;  // scroll
+  int row = 0, column = 0;        // click: the screen cell
+};
+
+// The key that closes the window, besides Alt+F4 and the close box; line
+// input has no use for it.
+inline constexpr char32_t kCloseKey = 17;  // Ctrl+Q
+
+Event event_for(const text::Key& key);
+
+}  // namespace text_window

@@ -88,6 +88,13 @@ double MW(double s, double h) {
   return t + k180;
 }
 
+// The sum u + 0.6 is formed twice on purpose, as the formula has it: once as
+// the logarithm's argument, rounded to double because it is passed by value,
+// and once as a factor of the divisor, which on a unit that works at a wider
+// precision than double keeps that precision. With every step rounded to
+// double the two are equal, but the oracle's wider working precision tells
+// them apart; one sum used twice would be right here and wrong there. The
+// compiler merges the two sums, so the second costs nothing.
 double eH(double u, double v) {
   const double a = u + 0.6;
   const double L = log10(a);

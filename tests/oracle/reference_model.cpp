@@ -52,7 +52,8 @@ Real Arithmetic::binary(Operation operation, const Real& a, const Real& b) {
   mpfr_set_prec(r.get(), working_.precision);
   const int ternary = operation(r.get(), a.get(), b.get(), MPFR_RNDN);
   if (r.is_nan()) {
-    // inf - inf, 0 * inf, inf / inf, 0 / 0: the x87 default NaN has its sign bit set.
+    // inf - inf, 0 * inf, inf / inf, 0 / 0: x86's default NaN, which SSE
+    // arithmetic makes as the x87 did, has its sign bit set.
     flags_.invalid = true;
     return Real::nan(true);
   }

@@ -7,6 +7,7 @@
 #include "platform/text_window/fp_support.hpp"
 #include "platform/text_window/program_file.hpp"
 #include "platform/text_window/window_console.hpp"
+#include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 namespace {

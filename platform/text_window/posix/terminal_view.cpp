@@ -13,6 +13,7 @@
 #include "platform/text_window/posix/terminal_capabilities.hpp"
 #include "platform/text_window/posix/terminal_guard.hpp"
 #include "platform/text_window/posix/terminal_view_parts.hpp"
+#include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 namespace {
@@ -77,6 +78,8 @@ bool is_close_box_click(const Event& e, int width) {
 }
 
 }  // namespace
+
+bool streams_reach_a_person() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
 TerminalView::~TerminalView() { close(); }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/text/code_pages.hpp"
-#include "platform/text_window/win32/window_view.hpp"
+#include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 namespace {

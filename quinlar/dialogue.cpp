@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "model/model.hpp"
-#include "platform/number_io/display.hpp"
-#include "platform/number_io/entry.hpp"
+#include "platform/number_io/dialogue_steps.hpp"
 
 namespace {
+
+using number_io::print_result;
+using number_io::prompt_and_read;
 
 // Text of the dialogue, code page 437: 0xA7 is º.
 constexpr std::string_view kBanner[] = {
@@ -26,18 +28,8 @@ constexpr std::string_view kPromptV2 =
 constexpr std::string_view kPromptEv2 =
     "insert the error linked to the kinematic viscosity (cSt) at 210\xA7" "F (98.89\xA7" "C):\n";
 
-// One result line: the text before the value, the value by the "%f"
-// display rules of this runtime, the text after it.
-void print_result(text::TextOutput& out, std::string_view before, float value, std::string_view after) {
-  char line[number_io::kLineCapacity];
-  out.write(std::string_view(
-      line, number_io::format_result_line(before, value, number_io::NegativeZero::keep_sign, after, line)));
-}
-
-void prompt_and_read(text::TextInput& in, text::TextOutput& out, std::string_view prompt, float& variable) {
-  out.write(prompt);
-  number_io::read_measured(in, variable);
-}
+// The DOS runtime writes a negative zero with its sign.
+constexpr number_io::NegativeZero kNegativeZero = number_io::NegativeZero::keep_sign;
 
 }  // namespace
 
@@ -67,10 +59,10 @@ void quinlar::run_dialogue(text::TextInput& in, text::TextOutput& out) {
   emm = static_cast<float>(chain.em);
   sss = static_cast<float>(chain.ss);
 
-  print_result(out, " H100 = ", h11, " \n");
-  print_result(out, " VSF = ", ff, " \n");
-  print_result(out, " S = ", sss, " \n\n");
-  print_result(out, " The mean molecular weight of the petroleum oil is ", mm, " g/mol\n");
-  print_result(out, " The error associated to the mean molecular weight of the petroleum oil is ", emm,
+  print_result(out, " H100 = ", h11, kNegativeZero, " \n");
+  print_result(out, " VSF = ", ff, kNegativeZero, " \n");
+  print_result(out, " S = ", sss, kNegativeZero, " \n\n");
+  print_result(out, " The mean molecular weight of the petroleum oil is ", mm, kNegativeZero, " g/mol\n");
+  print_result(out, " The error associated to the mean molecular weight of the petroleum oil is ", emm, kNegativeZero,
                " g/mol\n");
 }

@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "model/model.hpp"
-#include "platform/number_io/display.hpp"
-#include "platform/number_io/entry.hpp"
+#include "platform/number_io/dialogue_steps.hpp"
 #include "platform/text_window/program.hpp"
 
 namespace {
+
+using number_io::print_result;
+using number_io::prompt_and_read;
 
 // Text of the dialogue, Windows ANSI: 0xBA is º.
 constexpr std::string_view kBanner[] = {
@@ -24,16 +26,8 @@ constexpr std::string_view kPromptV1 =
 constexpr std::string_view kPromptV2 =
     "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xBA" "F (98.89\xBA" "C):\n";
 
-void print_result(text_window::Console& console, std::string_view before, float value, std::string_view after) {
-  char line[number_io::kLineCapacity];
-  console.write(std::string_view(
-      line, number_io::format_result_line(before, value, number_io::NegativeZero::drop_sign, after, line)));
-}
-
-void prompt_and_read(text_window::Console& console, std::string_view prompt, float& variable) {
-  console.write(prompt);
-  number_io::read_measured(console, variable);
-}
+// The Windows runtime writes a negative zero without its sign.
+constexpr number_io::NegativeZero kNegativeZero = number_io::NegativeZero::drop_sign;
 
 void dialogue(text_window::Console& console) {
   float v1 = 0.0f, v2 = 0.0f, h11 = 0.0f, mm = 0.0f, ff = 0.0f, sss = 0.0f;
@@ -41,8 +35,8 @@ void dialogue(text_window::Console& console) {
   model::EstimateChain chain{};
 
   for (const std::string_view line : kBanner) console.write(line);
-  prompt_and_read(console, kPromptV1, v1);
-  prompt_and_read(console, kPromptV2, v2);
+  prompt_and_read(console, console, kPromptV1, v1);
+  prompt_and_read(console, console, kPromptV2, v2);
   console.write("\n\n");
 
   v11 = v1;
@@ -54,10 +48,10 @@ void dialogue(text_window::Console& console) {
   mm = static_cast<float>(chain.m);
   sss = static_cast<float>(chain.ss);
 
-  print_result(console, " H100 = ", h11, " \n");
-  print_result(console, " VSF = ", ff, " \n");
-  print_result(console, " S = ", sss, " \n\n");
-  print_result(console, " The mean molecular weight of the petroleum oil is ", mm, " g/mol\n");
+  print_result(console, " H100 = ", h11, kNegativeZero, " \n");
+  print_result(console, " VSF = ", ff, kNegativeZero, " \n");
+  print_result(console, " S = ", sss, kNegativeZero, " \n\n");
+  print_result(console, " The mean molecular weight of the petroleum oil is ", mm, kNegativeZero, " g/mol\n");
 }
 
 }  // namespace

@@ -3,15 +3,25 @@
 // operand, underflow and inexact result are masked and pass.
 #pragma once
 
+#include "platform/fpu/environment.hpp"
+#include "platform/fpu/trap_runner.hpp"
+
 namespace text_window {
 
-// Runs the program's main with the exceptions unmasked. Returns 0 when it
-// returned, or the code of the exception that stopped it (0x81 invalid,
-// 0x83 division by zero, 0x84 overflow), taken before any later result was
-// stored. Masks everything again before it returns.
-int run_with_fp_support(void (*program_main)());
+// The exceptions that stop the text window program.
+inline constexpr unsigned kStoppingExceptions = fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow;
 
-// The name the support gives an exception code.
-const char* fp_exception_name(int code);
+// Runs program_main() with the stopping exceptions unmasked. Returns
+// fpu::Trap::none when it returned, or the exception that stopped it, taken
+// before any later result was stored. Masks everything again before it
+// returns.
+template <class F>
+fpu::Trap run_with_fp_support(F&& program_main) {
+  return fpu::run_with_traps(kStoppingExceptions, static_cast<F&&>(program_main));
+}
+
+// The name the support gives the exception that stopped a run, as its stop
+// box shows it.
+const char* fp_exception_name(fpu::Trap trap);
 
 }  // namespace text_window

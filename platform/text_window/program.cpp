@@ -1,32 +1,40 @@
 #include "platform/text_window/program.hpp"
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/text/code_pages.hpp"
 #include "platform/text/text_stream.hpp"
 #include "platform/text_window/fp_support.hpp"
 #include "platform/text_window/program_file.hpp"
 #include "platform/text_window/window_console.hpp"
+#include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 namespace {
 
-// What the report channel and the stop need; set once by run_program().
-Console* g_console = nullptr;
-const ProgramFile* g_program_file = nullptr;
-void (*g_program_main)(Console&) = nullptr;
+// Where show_report() sends the model's reports. The model hands them to a
+// free function (model::deliver_fault_report), which has no way to be given
+// the console, so run_in() leaves this here while the program's main runs.
+struct ReportChannel {
+  Console& console;
+  std::string_view caption;
+};
+const ReportChannel* g_reports = nullptr;
 
-void call_program_main() { g_program_main(*g_console); }
+void show_stop_box(Console& console, const ProgramFile& file, fpu::Trap trap) {
+  char text[64] = "Floating Point: ";
+  std::strncat(text, fp_exception_name(trap), sizeof text - std::strlen(text) - 1);
+  console.stop_box(file.name(), text, kStopStatus);
+}
 
 int run_in(Console& console, const ProgramFile& file, void (*program_main)(Console&)) {
-  g_console = &console;
-  g_program_file = &file;
-  g_program_main = program_main;
-  const int stopped_by = run_with_fp_support(call_program_main);
-  if (stopped_by != 0) {
-    char text[64] = "Floating Point: ";
-    std::strncat(text, fp_exception_name(stopped_by), sizeof text - std::strlen(text) - 1);
-    console.stop_box(file.name(), text, kStopStatus);
+  const ReportChannel reports{console, file.name()};
+  g_reports = &reports;
+  const fpu::Trap trap = run_with_fp_support([&] { program_main(console); });
+  g_reports = nullptr;
+  if (trap != fpu::Trap::none) {
+    show_stop_box(console, file, trap);
     console.vanish();
     return kStopStatus;
   }
@@ -47,6 +55,6 @@ int run_program(void (*program_main)(Console& console)) {
   return run_in(plain, file, program_main);
 }
 
-void show_report(const char* text) { g_console->message_box(g_program_file->name(), text); }
+void show_report(const char* text) { g_reports->console.message_box(g_reports->caption, text); }
 
 }  // namespace text_window

@@ -10,9 +10,13 @@ namespace text_window {
 // Exit status after a floating-point stop.
 inline constexpr int kStopStatus = 3;
 
-// Runs the program's main in its text window and returns the exit status:
-// that of the closed inactive window, kBreakStatus when a break key or
-// closing ended a read, kStopStatus after a floating-point stop.
+// Runs the program's main in its text window, or on the plain streams when
+// the window is not for a person or cannot be shown, and returns the exit
+// status: 0 after a complete run, kStopStatus after a floating-point stop,
+// kOutputFailedStatus (window_console.hpp) when the plain streams' output
+// could not be written. A break key while a read waits (once the inactive
+// window it leaves is closed), or closing the window before the end step,
+// ends the program from within with kBreakStatus (window_console.hpp).
 int run_program(void (*program_main)(Console& console));
 
 // Shows a report in a message box captioned with the program's file name,

@@ -24,14 +24,14 @@ void WindowConsole::write(std::string_view text) {
 }
 
 int WindowConsole::get() {
-  WindowView::Outcome outcome = WindowView::Outcome::line_ready;
+  ReadOutcome outcome = ReadOutcome::line_ready;
   fpu::with_exceptions_held([&] {
-    while (window_.needs_line() && outcome == WindowView::Outcome::line_ready) {
+    while (window_.needs_line() && outcome == ReadOutcome::line_ready) {
       outcome = view_.read_line(window_);
     }
   });
-  if (outcome == WindowView::Outcome::closed) end_program(kBreakStatus);
-  if (outcome == WindowView::Outcome::break_key) {
+  if (outcome == ReadOutcome::closed) end_program(kBreakStatus);
+  if (outcome == ReadOutcome::break_key) {
     fpu::with_exceptions_held([&] {
       window_.end_step();
       view_.wait_until_closed(window_);

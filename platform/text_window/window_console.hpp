@@ -6,7 +6,7 @@
 #include "platform/text_window/console.hpp"
 #include "platform/text_window/program_file.hpp"
 #include "platform/text_window/text_window.hpp"
-#include "window_view.hpp"  // the platform's own, picked by the build
+#include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 

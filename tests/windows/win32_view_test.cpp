@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
 #include "platform/text_window/win32/win32_view.hpp"
 
 namespace {
 
+using text_window::ReadOutcome;
 using text_window::TextWindow;
 using text_window::Win32View;
-using Outcome = Win32View::Outcome;
 
 struct Message {
   UINT kind;
@@ -77,7 +78,7 @@ struct Opened {
 struct Case {
   const char* name;
   std::vector<Message> messages;
-  Outcome outcome;
+  ReadOutcome outcome;
   std::string handed_on;  // the line the program reads
   std::string echoed;     // the row under the prompt
 };
@@ -96,18 +97,18 @@ TEST_P(LineInput, TakesThePostedKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineInput,
     ::testing::Values(
-        Case{"Digits", typed(L"100") + kEnter, Outcome::line_ready, "100\n", "100"},
-        Case{"Backspace", typed(L"12\b3") + kEnter, Outcome::line_ready, "13\n", "13"},
-        Case{"BackspaceOnEmptyLine", typed(L"\b\b7") + kEnter, Outcome::line_ready, "7\n", "7"},
-        Case{"OtherControlsIgnored", typed(L"1\t\x01\x1b" L"2") + kEnter, Outcome::line_ready, "12\n", "12"},
+        Case{"Digits", typed(L"100") + kEnter, ReadOutcome::line_ready, "100\n", "100"},
+        Case{"Backspace", typed(L"12\b3") + kEnter, ReadOutcome::line_ready, "13\n", "13"},
+        Case{"BackspaceOnEmptyLine", typed(L"\b\b7") + kEnter, ReadOutcome::line_ready, "7\n", "7"},
+        Case{"OtherControlsIgnored", typed(L"1\t\x01\x1b" L"2") + kEnter, ReadOutcome::line_ready, "12\n", "12"},
         // Windows ANSI: º is 0xBA, the euro sign 0x80; a character it lacks is refused.
-        Case{"AnsiCharacters", typed(L"\u00BA\u20AC\u30A2x") + kEnter, Outcome::line_ready, "\xBA\x80x\n",
+        Case{"AnsiCharacters", typed(L"\u00BA\u20AC\u30A2x") + kEnter, ReadOutcome::line_ready, "\xBA\x80x\n",
              "\xBA\x80x"},
-        Case{"CtrlZEndsTheInput", typed(L"5\x1a"), Outcome::line_ready, "5", "5"},
-        Case{"CtrlC", typed(L"12\x03"), Outcome::break_key, "", "12"},
-        Case{"CtrlBreak", typed(L"9") + std::vector<Message>{{WM_KEYDOWN, VK_CANCEL}}, Outcome::break_key, "", "9"},
-        Case{"Close", typed(L"4") + std::vector<Message>{{WM_CLOSE, 0}}, Outcome::closed, "", "4"},
-        Case{"CloseFromTheSystemMenu", std::vector<Message>{{WM_SYSCOMMAND, SC_CLOSE}}, Outcome::closed, "", ""}),
+        Case{"CtrlZEndsTheInput", typed(L"5\x1a"), ReadOutcome::line_ready, "5", "5"},
+        Case{"CtrlC", typed(L"12\x03"), ReadOutcome::break_key, "", "12"},
+        Case{"CtrlBreak", typed(L"9") + std::vector<Message>{{WM_KEYDOWN, VK_CANCEL}}, ReadOutcome::break_key, "", "9"},
+        Case{"Close", typed(L"4") + std::vector<Message>{{WM_CLOSE, 0}}, ReadOutcome::closed, "", "4"},
+        Case{"CloseFromTheSystemMenu", std::vector<Message>{{WM_SYSCOMMAND, SC_CLOSE}}, ReadOutcome::closed, "", ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Win32View, TitleFollowsTheModel) {
@@ -136,7 +137,7 @@ TEST(Win32View, OutputScrollsTheModelAndTheCaretFollowsTheCursor) {
   w.view.show(w.model);
   EXPECT_EQ(trimmed_row(w.model, TextWindow::kRows - 1), "last");
   post_all(w.view.handle(), typed(L"ab") + kEnter);
-  ASSERT_EQ(w.view.read_line(w.model), Outcome::line_ready);
+  ASSERT_EQ(w.view.read_line(w.model), ReadOutcome::line_ready);
   EXPECT_EQ(trimmed_row(w.model, TextWindow::kRows - 2), "lastab");
   EXPECT_EQ(read_all(w.model), "ab\n");
 }

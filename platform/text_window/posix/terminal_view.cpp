@@ -13,6 +13,7 @@
 #include "platform/text_window/posix/terminal_capabilities.hpp"
 #include "platform/text_window/posix/terminal_guard.hpp"
 #include "platform/text_window/posix/terminal_view_parts.hpp"
+#include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 namespace {
@@ -77,6 +78,8 @@ bool is_close_box_click(const Event& e, int width) {
 }
 
 }  // namespace
+
+bool streams_reach_a_person() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
 TerminalView::~TerminalView() { close(); }
 
@@ -295,7 +298,7 @@ Event TerminalView::wait_event(Breaks breaks) {
   }
 }
 
-TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
+ReadOutcome TerminalView::read_line(TextWindow& window) {
   follow_cursor(window);
   draw(window, true);
   for (;;) {
@@ -305,12 +308,12 @@ TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
       case Event::backspace: window.backspace(); break;
       case Event::enter: window.enter(); break;
       case Event::end_of_input: window.end_input(); break;
-      case Event::break_key: return Outcome::break_key;
+      case Event::break_key: return ReadOutcome::break_key;
       case Event::close:
       case Event::alt_f4:
-      case Event::terminal_gone: return Outcome::closed;
+      case Event::terminal_gone: return ReadOutcome::closed;
       case Event::click:
-        if (is_close_box_click(e, bar_width())) return Outcome::closed;
+        if (is_close_box_click(e, bar_width())) return ReadOutcome::closed;
         continue;
       case Event::scroll:
         scroll_view(e.direction);
@@ -327,7 +330,7 @@ TerminalView::Outcome TerminalView::read_line(TextWindow& window) {
     }
     if (!window.needs_line()) {
       draw(window, false);
-      return Outcome::line_ready;
+      return ReadOutcome::line_ready;
     }
     draw(window, true);
   }

@@ -10,6 +10,7 @@
 #include "platform/text/key_decoder.hpp"
 #include "platform/text_window/posix/terminal_glyphs.hpp"
 #include "platform/text_window/posix/terminal_keys.hpp"
+#include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
 #include "platform/text_window/window_events.hpp"
 #include "platform/text_window/window_layout.hpp"
@@ -18,9 +19,6 @@ namespace text_window {
 
 class TerminalView {
  public:
-  // What ended a wait for keys.
-  enum class Outcome { line_ready, break_key, closed };
-
   TerminalView() = default;
   ~TerminalView();
   TerminalView(const TerminalView&) = delete;
@@ -40,7 +38,7 @@ class TerminalView {
   // Draws the window, its view scrolled so that the cursor is visible.
   void show(const TextWindow& window);
   // Line input until the window has a line for the program to read.
-  Outcome read_line(TextWindow& window);
+  ReadOutcome read_line(TextWindow& window);
   // The inactive window: scrolling only, until it is closed.
   void wait_until_closed(const TextWindow& window);
   // A modal box over the window; the window is drawn again once confirmed.

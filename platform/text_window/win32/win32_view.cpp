@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/text/code_pages.hpp"
-#include "platform/text_window/win32/window_view.hpp"
+#include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 namespace {
@@ -104,7 +104,7 @@ void Win32View::run_loop() {
   while (!done_) {
     MSG message;
     if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-      finish(Outcome::closed);
+      finish(ReadOutcome::closed);
       break;
     }
     TranslateMessage(&message);
@@ -112,14 +112,14 @@ void Win32View::run_loop() {
   }
 }
 
-void Win32View::finish(Outcome outcome) {
+void Win32View::finish(ReadOutcome outcome) {
   outcome_ = outcome;
   done_ = true;
 }
 
-Win32View::Outcome Win32View::read_line(TextWindow& window) {
+ReadOutcome Win32View::read_line(TextWindow& window) {
   show(window);
-  if (hwnd_ == nullptr) return Outcome::closed;
+  if (hwnd_ == nullptr) return ReadOutcome::closed;
   reading_ = &window;
   state_ = State::reading;
   start_caret();
@@ -165,7 +165,7 @@ LRESULT Win32View::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_PAINT: paint(); return 0;
     case WM_CHAR: on_character(static_cast<wchar_t>(w)); return 0;
     case WM_KEYDOWN:
-      if (w == VK_CANCEL && state_ == State::reading) finish(Outcome::break_key);  // Ctrl+Break
+      if (w == VK_CANCEL && state_ == State::reading) finish(ReadOutcome::break_key);  // Ctrl+Break
       return 0;
     case WM_CLOSE: on_close(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
@@ -193,7 +193,7 @@ LRESULT Win32View::handle(UINT message, WPARAM w, LPARAM l) {
 void Win32View::on_close() {
   switch (state_) {
     case State::reading:
-    case State::inactive: finish(Outcome::closed); break;
+    case State::inactive: finish(ReadOutcome::closed); break;
     case State::in_box:
       close();
       std::exit(closing_status_);
@@ -205,7 +205,7 @@ void Win32View::on_character(wchar_t c) {
   if (state_ != State::reading || reading_ == nullptr) return;
   TextWindow& window = *reading_;
   if (c == kCtrlC) {
-    finish(Outcome::break_key);
+    finish(ReadOutcome::break_key);
     return;
   }
   if (c == kBackspace) {
@@ -219,7 +219,7 @@ void Win32View::on_character(wchar_t c) {
     if (byte >= 32) window.type(static_cast<unsigned char>(byte));
   }
   show(window);
-  if (!window.needs_line()) finish(Outcome::line_ready);
+  if (!window.needs_line()) finish(ReadOutcome::line_ready);
 }
 
 // --- painting -------------------------------------------------------------------------

@@ -9,15 +9,13 @@
 
 #include <string_view>
 
+#include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
 
 namespace text_window {
 
 class Win32View {
  public:
-  // What ended a wait for keys.
-  enum class Outcome { line_ready, break_key, closed };
-
   Win32View() = default;
   ~Win32View();
   Win32View(const Win32View&) = delete;
@@ -35,7 +33,7 @@ class Win32View {
   // cursor is visible; on screen when this returns.
   void show(const TextWindow& window);
   // Line input until the window has a line for the program to read.
-  Outcome read_line(TextWindow& window);
+  ReadOutcome read_line(TextWindow& window);
   // The inactive window: scrolling only, until it is closed.
   void wait_until_closed(const TextWindow& window);
   // The system's modal box, owned by the window. Always true: closing the
@@ -52,7 +50,7 @@ class Win32View {
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   bool create();
   void run_loop();
-  void finish(Outcome outcome);
+  void finish(ReadOutcome outcome);
   void on_character(wchar_t c);
   void on_close();
   void paint();
@@ -74,7 +72,7 @@ class Win32View {
   int cell_width_ = 8, cell_height_ = 16;
   int top_ = 0, left_ = 0;  // first window row and column in view
   State state_ = State::busy;
-  Outcome outcome_ = Outcome::line_ready;
+  ReadOutcome outcome_ = ReadOutcome::line_ready;
   bool done_ = false;
   bool caret_wanted_ = false, has_caret_ = false;
   const TextWindow* shown_ = nullptr;

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
@@ -160,6 +161,15 @@ TEST(QuinlarStop, WritesItsLinesWhenTheReaderOfOutputHasGone) {
   EXPECT_EQ(r.err, stop_lines("Overflow"));
   EXPECT_EQ(r.exit_status, 3);
   EXPECT_EQ(r.signal, 0);
+}
+
+// A terminal's environment changes nothing on pipes: the text stays DOS text.
+TEST(QuinlarOnPipes, WritesDosTextInATerminalsEnvironment) {
+  const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+  const RunResult r = run_program(QUINLAR_PATH, kSample, terminal);
+  EXPECT_EQ(r.out, whole_dialogue({"416.386597", "252.944092", "0.625440", "477.951080", "8.871104"}));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_status, 0);
 }
 
 // Entry rules: each input reads the same values as the plain entries beside it.

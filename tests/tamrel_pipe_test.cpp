@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
@@ -83,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"abc\n100\n", {"-NAN", "-NAN", "-NAN", "-NAN"}, boxes(2, "DOMAIN")},
         Case{"", {"-NAN", "-NAN", "-NAN", "-NAN"}, boxes(2, "DOMAIN")},
         Case{"12\x1a" "10\n", {"190.138885", "-NAN", "-NAN", "-NAN"}, boxes(1, "DOMAIN")}));
+
+// A terminal's environment changes nothing on pipes: no window, Windows ANSI text.
+TEST(TamrelOnPipes, WritesPlainTextInATerminalsEnvironment) {
+  const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+  const RunResult r = run_program(TAMREL_PATH, "100\n10\n", terminal);
+  EXPECT_EQ(r.out, whole_dialogue({"416.386597", "252.944092", "0.625440", "477.951080"}));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_status, 0);
+}
 
 // Output that cannot be written is reported once the dialogue is over, with
 // the system's reason, unless the floating-point stop ends the run first.

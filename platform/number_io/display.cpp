@@ -5,6 +5,20 @@
 #include <cstdint>
 #include <cstring>
 
+// The conversion is the project's own, not the C library's "%f", because no runtime's writes what the programs must.
+// Measured with a MinGW-w64 10 build (gcc 12, msvcrt) under Wine 8.0, whose msvcrt.dll is its own, and with glibc 2.36:
+//
+//   "%f" of                msvcrt.dll          mingw's own   glibc      the programs
+//   +infinity, -infinity   1.#INF00 -1.#INF00  inf -inf      inf -inf   +INF -INF
+//   NaN, sign clear, set   1.#QNAN0 -1.#IND00  nan nan       nan -nan   +NAN -NAN
+//   1/128 = 0.0078125      0.007813            0.007812      0.007812   0.007812
+//   -1e-9                  -0.000000           -0.000000     -0.000000  -0.000000, or 0.000000 (NegativeZero)
+//
+// msvcrt.dll's printf (which MinGW calls only given __USE_MINGW_ANSI_STDIO=0: C99 and C++11 select its own) rounds
+// exact ties away from zero: "%.0f" of 0.5 and 2.5 gives 1 and 3, "%.2f" of 0.125 gives 0.13, where mingw's own and
+// glibc give 0, 2 and 0.12. At six decimals the only ties are the odd multiples of 1/128; decimal ties such as
+// 0.0000005, 0.0000015, 0.0000025 and 2.5e-7 are none in binary, and all three round their binary values alike. A
+// negative value shown as zero keeps its sign in quinlar and drops it in tamrel: one runtime's "%f" cannot do both.
 namespace number_io {
 namespace {
 
@@ -35,8 +49,8 @@ FixedParts split_fixed(std::uint32_t magnitude_bits) {
   if (k >= 64) return {0, 0};  // m·10^6 < 2^44, so below half a millionth
   const u128 integer = m >> k;
   const std::uint64_t remainder = m & ((std::uint64_t{1} << k) - 1);
-  // remainder < 2^24 and 10^6 < 2^20: the product fits in 64 bits; the
-  // quotient by 2^k below needs 128 for k near 64.
+  // remainder < 2^24 and 10^6 < 2^20, so the product is below 2^44, and
+  // k < 64: each step would fit in 64 bits; 128 keeps the integer's type.
   const u128 scaled = static_cast<u128>(remainder) * kMicro;
   std::uint64_t micros = static_cast<std::uint64_t>(scaled >> k);
   const u128 rest = scaled & ((u128{1} << k) - 1);

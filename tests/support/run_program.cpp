@@ -8,12 +8,66 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+// The emulator the runner is built with; none unless the build names one.
+#ifndef PROGRAM_EMULATOR
+#define PROGRAM_EMULATOR
+#endif
+#ifndef PROGRAM_EMULATOR_ENVIRONMENT
+#define PROGRAM_EMULATOR_ENVIRONMENT
+#endif
+
 namespace test_support {
 namespace {
+
+struct Emulator {
+  std::vector<std::string> command;      // empty: the program runs by itself
+  std::vector<std::string> environment;  // "NAME=value" it needs, in whatever environment the program gets
+};
+
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> found;
+  std::size_t start = 0;
+  while ((start = text.find_first_not_of(' ', start)) != std::string_view::npos) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    found.emplace_back(text.substr(start, end - start));
+    start = end;
+  }
+  return found;
+}
+
+Emulator emulator() {
+  if (const char* command = std::getenv("PROGRAM_EMULATOR"); command != nullptr) return {words(command), {}};
+  return {{PROGRAM_EMULATOR}, {PROGRAM_EMULATOR_ENVIRONMENT}};
+}
+
+std::string_view variable_name(std::string_view variable) { return variable.substr(0, variable.find('=')); }
+
+// The given environment or this process's, each of the emulator's variables in place of one of the same name.
+std::vector<std::string> environment_for(const RunOptions& options, const Emulator& emulator) {
+  std::vector<std::string> environment;
+  if (options.environment) {
+    environment = *options.environment;
+  } else {
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  }
+  for (const std::string& needed : emulator.environment) {
+    std::erase_if(environment, [&](const std::string& e) { return variable_name(e) == variable_name(needed); });
+    environment.push_back(needed);
+  }
+  return environment;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
 struct Pipe {
   int read_end = -1;
@@ -104,12 +158,12 @@ std::string crlf(std::string_view text) {
 }
 
 RunResult run_program(const char* path, std::string_view input, const RunOptions& options) {
-  std::vector<char*> environment;
-  if (options.environment) {
-    for (const std::string& e : *options.environment) environment.push_back(const_cast<char*>(e.c_str()));
-    environment.push_back(nullptr);
-  }
-  char* const* envp = options.environment ? environment.data() : environ;
+  const Emulator through = emulator();
+  std::vector<std::string> arguments = through.command;
+  arguments.emplace_back(path);
+  std::vector<std::string> environment = environment_for(options, through);
+  const std::vector<char*> argv = c_strings(arguments);
+  const std::vector<char*> envp = c_strings(environment);
   ::signal(SIGPIPE, SIG_IGN);  // the child may end before it reads everything
   Pipe in, out, err;
   const int child_out = output_for_child(options.output, out);
@@ -124,8 +178,7 @@ RunResult run_program(const char* path, std::string_view input, const RunOptions
     } else {
       ::close(STDOUT_FILENO);
     }
-    char* const argv[] = {const_cast<char*>(path), nullptr};
-    ::execve(path, argv, envp);
+    ::execvpe(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   if (child_out >= 0 && child_out != out.write_end) ::close(child_out);

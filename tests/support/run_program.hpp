@@ -1,4 +1,5 @@
-// Runs a built program with its standard streams on pipes.
+// Runs a built program with its standard streams on pipes, through an
+// emulator when it is built for another system.
 #pragma once
 
 #include <cstddef>
@@ -37,15 +38,23 @@ struct RunOptions {
   bool sigpipe_ignored = false;  // as `trap '' PIPE` leaves it for the program
   std::optional<ReaderLeaves> reader_leaves = std::nullopt;
   // The whole environment ("NAME=value" each); by default this process's.
+  // An emulator's own variables are added to it (below).
   const std::vector<std::string>* environment = nullptr;
 };
 
 // Starts path with no arguments, feeds input to its standard input, closes
 // it, and collects standard output and standard error until it ends.
 // SIGPIPE has its default action in the program unless the options say otherwise.
+//
+// A program built for another system starts through an emulator, the command that runs such a binary (as CMake's
+// CROSSCOMPILING_EMULATOR: wine, qemu-user), with path as its last argument. It is the command in this process's
+// PROGRAM_EMULATOR variable (words separated by spaces; empty for none) when that is set, or else the one the runner
+// was built with: the PROGRAM_EMULATOR definition, and the variables that emulator needs in
+// PROGRAM_EMULATOR_ENVIRONMENT ("NAME=value"), both lists of string literals. Those variables replace their names in
+// whatever environment the program gets, a whole one given in the options too.
 RunResult run_program(const char* path, std::string_view input, const RunOptions& options = {});
 
-// The same with the given environment and no other.
+// The same with the given environment as the whole one.
 RunResult run_program(const char* path, std::string_view input, const std::vector<std::string>& environment);
 
 // Text as the programs write it: every line break as CR LF.

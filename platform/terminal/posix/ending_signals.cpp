@@ -6,7 +6,7 @@ namespace terminal {
 namespace {
 
 // Notes for every signal number; a signal whose disposition could not be
-// read (SIGKILL, SIGSTOP, the C library's own) is never taken or put back.
+// read (the C library's own) is never taken or put back.
 struct sigaction g_found[NSIG];
 bool g_noted[NSIG] = {};
 
@@ -30,7 +30,7 @@ bool ends_process_by_default(int signal_number) {
 sigset_t ending_signals() {
   sigset_t signals;
   sigemptyset(&signals);
-  // The C library refuses its own signals here, as it does everywhere.
+  // sigaddset() leaves out the C library's own signals, as sigaction() refuses them.
   for (int s = 1; s < NSIG; ++s) {
     if (ends_process_by_default(s)) sigaddset(&signals, s);
   }

@@ -39,8 +39,8 @@ int KeyReader::get() {
   while (position_ == length_) {
     if (ended_) return kEnd;
     if (!wait_for_bytes()) return kInterrupted;
-    // With no wait to come back to, a descriptor that has nothing after
-    // all (made non-blocking by another reader of the terminal) ends the input.
+    // With no wait to come back to, a descriptor that has nothing after all
+    // (one that another program made non-blocking) ends the input.
     if (read_some() == Read::nothing) return reading_.wake_fd == kNoWake ? kEnd : kInterrupted;
   }
   return buffer_[position_++];

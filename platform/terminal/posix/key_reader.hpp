@@ -24,6 +24,8 @@ struct KeyReading {
   bool byte_at_a_time = false;
 };
 
+// Reads a terminal in a mode without line editing, for one key decoder.
+// Once the input has ended (end of file, a failed read) it stays ended.
 class KeyReader final : public text::KeySource {
  public:
   KeyReader(int fd, KeyReading reading) : fd_(fd), reading_(reading) {}

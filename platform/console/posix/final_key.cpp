@@ -1,12 +1,11 @@
 #include "platform/console/final_key.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string_view>
 
+#include "platform/terminal/posix/key_reader.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/key_decoder.hpp"
 #include "platform/text/text_stream.hpp"
@@ -17,34 +16,6 @@ namespace {
 using text::Key;
 using text::TerminalCharset;
 using text::write_all;
-
-// Bytes of one key's sequence arrive together; a lone Esc is followed by
-// nothing within this time.
-constexpr int kSequenceGapMs = 50;
-
-// Standard input read a byte at a time, in the key mode the guard sets:
-// whatever is typed after the key stays in the terminal for the shell.
-class StandardInputKeys final : public text::KeySource {
- public:
-  int get() override {
-    unsigned char c;
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-      if (n == 1) return c;
-      if (n < 0 && errno == EINTR) continue;  // a signal that leaves the program running
-      return kEnd;
-    }
-  }
-
-  int get_soon() override {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    int ready;
-    do {
-      ready = ::poll(&p, 1, kSequenceGapMs);
-    } while (ready < 0 && errno == EINTR);
-    return ready == 1 ? get() : kEnd;
-  }
-};
 
 // The key's code page 437 code: a character's own, a control code's value
 // (Enter as CR, however the line break came); 0 for everything else,
@@ -92,7 +63,10 @@ int read_key_with_echo(TerminalGuard& terminal) {
   if (!terminal.is_terminal()) return kNoKey;
   const TerminalCharset charset;
   terminal.enter_key_mode();
-  StandardInputKeys keys;
+  // Read a byte at a time, in the key mode the guard sets: whatever is
+  // typed after the key stays in the terminal for the shell. The gap is
+  // fixed; ESCDELAY is a setting of ncurses programs.
+  ::terminal::KeyReader keys(STDIN_FILENO, {.gap_ms = ::terminal::kUsualGapMs, .byte_at_a_time = true});
   const int code = code_of(text::KeyDecoder(keys, charset.is_utf8()).next());
   echo_key(code, charset);
   terminal.restore();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/terminal/posix/ending_signals.hpp"
+
 namespace console {
 namespace {
 
@@ -16,31 +18,29 @@ termios g_original{};
 termios g_current{};
 volatile sig_atomic_t g_captured = 0;
 
-// Every signal whose default action ends the process, but SIGFPE, which
-// is the floating-point stop's; the real-time signals come on top.
-constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGSEGV, SIGUSR1, SIGUSR2, SIGPIPE,
-    SIGALRM, SIGSTKFLT, SIGTERM, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSYS,
-};
-
 void apply(const termios& settings) noexcept {
   while (::tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) {
     if (errno != EINTR) return;
   }
 }
 
-void set_handler(int signal_number, void (*handler)(int), int flags) {
+struct sigaction action_of(void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
+  return action;
+}
+
+void set_handler(int signal_number, void (*handler)(int), int flags) {
+  const struct sigaction action = action_of(handler, flags);
   sigaction(signal_number, &action, nullptr);
 }
 
 // Restores the terminal, then lets the signal take its default course.
 void on_ending_signal(int signal_number) {
   restore_terminal();
-  ::raise(signal_number);  // the handler was reset, so this is the default
+  terminal::end_by_default_action(signal_number);
 }
 
 // Leaves the terminal as found while stopped, and retakes it afterwards.
@@ -60,16 +60,15 @@ void on_suspend_signal(int) {
 
 void restore_at_exit() { restore_terminal(); }
 
-void restore_before_default_action(int signal_number) {
-  struct sigaction previous {};
-  sigaction(signal_number, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;  // keep what the parent chose
-  set_handler(signal_number, on_ending_signal, SA_RESETHAND);
-}
-
+// Every signal that ends the process gives the terminal back first, but
+// SIGFPE, which is the floating-point stop's; signals found ignored stay
+// ignored, as the parent chose. Each handler is reset on entry, so a fault
+// while the terminal is given back cannot bring it back.
 void install_handlers() {
-  for (const int s : kEndingSignals) restore_before_default_action(s);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) restore_before_default_action(s);
+  terminal::remember_dispositions();
+  sigset_t ending = terminal::ending_signals();
+  sigdelset(&ending, SIGFPE);
+  terminal::take_signals(ending, action_of(on_ending_signal, SA_RESETHAND));
   set_handler(SIGTSTP, on_suspend_signal, SA_RESTART);
   std::atexit(restore_at_exit);
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/terminal/posix/ending_signals.hpp"
+
 namespace text_window::terminal_guard {
 namespace {
 
@@ -25,25 +27,8 @@ std::size_t g_restore_length = 0;
 // it shares with the program, stays blocking.
 int g_restore_fd = -1;
 
-struct sigaction g_before[NSIG];
-bool g_remembered[NSIG] = {};
 sigset_t g_mask_before;
 bool g_holding = false;
-
-bool ends_process_by_default(int s) {
-  switch (s) {
-    case SIGCHLD:
-    case SIGCONT:
-    case SIGURG:
-    case SIGWINCH:
-    case SIGSTOP:
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-    case SIGKILL: return false;
-    default: return true;
-  }
-}
 
 void wake() {
   const char byte = 0;
@@ -61,19 +46,6 @@ void give_back_terminal() {
   ::tcsetattr(STDOUT_FILENO, TCSANOW, &g_found);
 }
 
-[[noreturn]] void end_by_default_action(int s) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(s, &default_action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, s);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(s);
-  ::_exit(128 + s);  // not reached: the default action of these signals ends the process
-}
-
 void on_signal(int s) {
   const int saved_errno = errno;
   switch (s) {
@@ -88,12 +60,10 @@ void on_signal(int s) {
     case SIGTERM:
     case SIGHUP:
     case SIGQUIT: give_back_terminal(); ::_exit(g_closing_status);
-    default: give_back_terminal(); end_by_default_action(s);
+    default: give_back_terminal(); terminal::end_by_default_action(s);
   }
   errno = saved_errno;
 }
-
-bool taken_over(int s) { return s == SIGINT || s == SIGWINCH || ends_process_by_default(s); }
 
 int open_terminal_apart() {
   char path[256];
@@ -108,7 +78,7 @@ void hold_signals() {
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &g_mask_before);
   g_holding = true;
-  for (int s = 1; s < NSIG; ++s) g_remembered[s] = ::sigaction(s, nullptr, &g_before[s]) == 0;
+  terminal::remember_dispositions();
 }
 
 bool arm(const termios& found, std::string_view screen_restore, int closing_status) {
@@ -125,10 +95,9 @@ bool arm(const termios& found, std::string_view screen_restore, int closing_stat
   action.sa_handler = on_signal;
   action.sa_flags = SA_RESTART;
   sigfillset(&action.sa_mask);  // one handler at a time: the terminal is given back once
-  for (int s = 1; s < NSIG; ++s) {
-    if (!g_remembered[s] || !taken_over(s) || g_before[s].sa_handler == SIG_IGN) continue;
-    ::sigaction(s, &action, nullptr);
-  }
+  sigset_t taken = terminal::ending_signals();  // SIGINT, the break key, among them
+  sigaddset(&taken, SIGWINCH);
+  terminal::take_signals(taken, action);
   if (g_holding) ::sigprocmask(SIG_SETMASK, &g_mask_before, nullptr);
   g_holding = false;
   return true;
@@ -139,10 +108,7 @@ void disarm() {
   sigfillset(&all);
   sigset_t mask = g_mask_before;
   if (!g_holding) ::sigprocmask(SIG_BLOCK, &all, &mask);
-  for (int s = 1; s < NSIG; ++s) {
-    if (g_remembered[s]) ::sigaction(s, &g_before[s], nullptr);
-    g_remembered[s] = false;
-  }
+  terminal::put_back_dispositions();
   if (g_restore_fd >= 0) ::close(g_restore_fd);
   g_restore_fd = -1;
   g_holding = false;

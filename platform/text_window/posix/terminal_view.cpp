@@ -111,7 +111,8 @@ bool TerminalView::open(int closing_status) {
     close();
     return false;
   }
-  keys_.emplace(STDIN_FILENO, terminal_guard::wake_descriptor(), escape_delay_ms());
+  keys_.emplace(STDIN_FILENO, terminal::KeyReading{.gap_ms = terminal::escape_delay_ms(),
+                                                   .wake_fd = terminal_guard::wake_descriptor()});
   decoder_.emplace(*keys_, text::TerminalCharset().is_utf8());
   return true;
 }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/terminal/posix/key_reader.hpp"
 #include "platform/text/key_decoder.hpp"
 #include "platform/text_window/posix/terminal_glyphs.hpp"
-#include "platform/text_window/posix/terminal_keys.hpp"
 #include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
 #include "platform/text_window/window_events.hpp"
@@ -66,7 +66,7 @@ class TerminalView {
   bool open_ = false;
   bool sets_terminal_title_ = false;
   bool reports_mouse_ = false;
-  std::optional<TerminalKeys> keys_;
+  std::optional<terminal::KeyReader> keys_;
   std::optional<text::KeyDecoder> decoder_;
   std::optional<Glyphs> glyphs_;
   int top_ = 0;   // first window row in view

@@ -1,0 +1,36 @@
+// The signals that would end a program while it holds the terminal, for a
+// program to give the terminal back before they do. What each program does
+// then is its own; what is shared is which signals those are, the
+// dispositions found before they were taken (signals found ignored stay
+// ignored, and everything can be put back as it was), and the default
+// action taken from inside a handler once the terminal is given back.
+#pragma once
+
+#include <signal.h>
+
+namespace terminal {
+
+// Whether the default action of a signal ends the process, for the signals
+// a handler can take: SIGKILL, which none can, is not among them.
+bool ends_process_by_default(int signal_number);
+
+// Every signal ends_process_by_default() names.
+sigset_t ending_signals();
+
+// Notes how every signal is handled now; take_signals() and
+// put_back_dispositions() go by these notes.
+void remember_dispositions();
+
+// Installs `action` for each of `signals` that remember_dispositions() found
+// handled in some way other than being ignored.
+void take_signals(const sigset_t& signals, const struct sigaction& action);
+
+// Every signal handled again as remember_dispositions() found it; the notes
+// are then spent.
+void put_back_dispositions();
+
+// From a handler, once the terminal is given back: the signal's default
+// action, at once, which ends the process as if no handler had been there.
+[[noreturn]] void end_by_default_action(int signal_number);
+
+}  // namespace terminal

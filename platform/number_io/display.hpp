@@ -10,8 +10,8 @@
 namespace number_io {
 
 enum class NegativeZero {
-  keep_sign,  // -0.000000, as the DOS runtime writes it
-  drop_sign,  // 0.000000, as the Windows runtime writes it
+  keep_sign,  // -0.000000, as quinlar shows a negative value that rounds to zero
+  drop_sign,  // 0.000000, as tamrel shows it
 };
 
 // Enough for the largest float: 39 integer digits, sign, point, six decimals.

@@ -2,7 +2,9 @@
 // and the environment and SIGFPE action it leaves behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#if defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
 
 #include <cfenv>
 #include <limits>
@@ -24,7 +26,15 @@ double opaque(double x) {
 
 // The exceptions unmasked in the SSE control register, as fpu::Exception
 // bits (the C library's fegetexcept reads the x87 unit's instead).
+#if defined(__x86_64__)
 unsigned unmasked() { return ~(_mm_getcsr() >> 7) & 0x3Fu & ~0x02u; }
+#else
+unsigned unmasked() {
+  const int enabled = fegetexcept();
+  return ((enabled & FE_INVALID) ? fpu::kInvalid : 0u) | ((enabled & FE_DIVBYZERO) ? fpu::kDivideByZero : 0u) |
+         ((enabled & FE_OVERFLOW) ? fpu::kOverflow : 0u);
+}
+#endif
 
 struct Case {
   const char* what;

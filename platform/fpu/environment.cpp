@@ -4,10 +4,7 @@
 // every unmasked exception; elsewhere (most ARM cores) exceptions may not
 // trap at all, and the stop would turn into a normal run with infinite and
 // NaN results. The build refuses such targets, and so does this file.
-#if !defined(__x86_64__)
-#error "the floating-point stop needs exceptions that trap: only x86-64 (SSE) is supported"
-#endif
-
+#if defined(__x86_64__)
 #include <xmmintrin.h>
 
 namespace fpu {
@@ -40,3 +37,36 @@ void release(Saved saved) { _mm_setcsr(saved.control_and_status); }
 
 }  // namespace held
 }  // namespace fpu
+
+#else
+// Other targets, until the stop no longer needs traps: the C library's
+// environment, trapping where the hardware does.
+#include <fenv.h>
+
+namespace fpu {
+
+void trap_only(unsigned exceptions) {
+  fesetround(FE_TONEAREST);
+  feclearexcept(FE_ALL_EXCEPT);
+  fedisableexcept(FE_ALL_EXCEPT);
+  const int wanted = ((exceptions & kInvalid) ? FE_INVALID : 0) | ((exceptions & kDivideByZero) ? FE_DIVBYZERO : 0) |
+                     ((exceptions & kOverflow) ? FE_OVERFLOW : 0);
+  if (wanted != 0) feenableexcept(wanted);
+}
+
+namespace held {
+
+Saved hold() {
+  const Saved saved{static_cast<unsigned>(fegetexcept())};
+  fedisableexcept(FE_ALL_EXCEPT);
+  return saved;
+}
+
+void release(Saved saved) {
+  feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(static_cast<int>(saved.control_and_status));
+}
+
+}  // namespace held
+}  // namespace fpu
+#endif

@@ -71,6 +71,45 @@ TEST(Display, AgreesWithExactConversionOverRandomFloats) {
   }
 }
 
+// Past 2^64 the integer part no longer fits a 64-bit word: the floats on both
+// sides of each 32-bit word boundary of the conversion, digits as the x86-64
+// build prints them.
+TEST(Display, IntegerPartsAcrossWordBoundaries) {
+  struct Case {
+    float value;
+    const char* digits;
+  };
+  const Case cases[] = {
+      {0x1p32f, "4294967296.000000"},
+      {0x1.fffffep63f, "18446742974197923840.000000"},
+      {0x1p64f, "18446744073709551616.000000"},
+      {0x1.fffffep95f, "79228157791897854723898736640.000000"},
+      {0x1p96f, "79228162514264337593543950336.000000"},
+      {0x1.555556p104f, "27043213610819440308349118185472.000000"},
+      {0x1p127f, "170141183460469231731687303715884105728.000000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(show(c.value, NegativeZero::keep_sign), c.digits) << std::hexfloat << c.value;
+    EXPECT_EQ(show(-c.value, NegativeZero::drop_sign), std::string("-") + c.digits) << std::hexfloat << c.value;
+  }
+}
+
+// Every binade whose floats are all integers, 2^23 up to the largest float:
+// its first and last float and a draw between, against the exact "%f".
+TEST(Display, AgreesWithExactConversionInEveryIntegerBinade) {
+  std::mt19937 draw(20261225);
+  for (std::uint32_t biased = 150; biased <= 254; ++biased) {
+    std::uint32_t fractions[40] = {0, 1, 0x7fffff, 0x7ffffe, 0x555555, 0x2aaaaa};
+    for (std::size_t i = 6; i < std::size(fractions); ++i) fractions[i] = static_cast<std::uint32_t>(draw()) & 0x7fffff;
+    for (const std::uint32_t fraction : fractions) {
+      const float x = std::bit_cast<float>(biased << 23 | fraction);
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%f", static_cast<double>(x));
+      ASSERT_EQ(show(x, NegativeZero::keep_sign), expected) << std::hexfloat << x;
+    }
+  }
+}
+
 TEST(Display, RaisesNoFloatingPointFlags) {
   std::feclearexcept(FE_ALL_EXCEPT);
   for (const float x : {std::numeric_limits<float>::signaling_NaN(), std::numeric_limits<float>::max(),

@@ -22,8 +22,14 @@ bool handler_can_take(int s) {
   return true;
 }
 
+// The exit status of a child whose system could not send it the signal: qemu's
+// user mode has no host signal left for the target's last real-time ones, and
+// raise() fails there with EINVAL.
+constexpr int kNotSent = 2;
+
 // How a child that did `in_child` ended: the signal that ended it, 0 if it
-// went on to exit, -1 if it stopped (and was then killed).
+// went on to exit, -1 if it stopped (and was then killed), -2 if the signal
+// could not be sent.
 int ending_signal_of_child(void (*in_child)(int), int s) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -39,6 +45,7 @@ int ending_signal_of_child(void (*in_child)(int), int s) {
     waitpid(pid, &status, 0);
     return -1;
   }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kNotSent) return -2;
   return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
@@ -48,14 +55,16 @@ void raise_with_default_action(int s) {
   sigemptyset(&only);
   sigaddset(&only, s);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(s);
+  if (raise(s) != 0) _exit(kNotSent);
 }
 
 TEST(EndingSignals, AreTheSignalsWhoseDefaultActionEndsAProcess) {
   const sigset_t ending = terminal::ending_signals();
   for (int s = 1; s < NSIG; ++s) {
     if (!handler_can_take(s)) continue;
-    const bool ended = ending_signal_of_child(raise_with_default_action, s) == s;
+    const int ended_by = ending_signal_of_child(raise_with_default_action, s);
+    if (ended_by == -2) continue;
+    const bool ended = ended_by == s;
     EXPECT_EQ(terminal::ends_process_by_default(s), ended) << s << " " << strsignal(s);
     EXPECT_EQ(sigismember(&ending, s) == 1, ended) << s << " " << strsignal(s);
   }

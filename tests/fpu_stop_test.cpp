@@ -3,6 +3,7 @@
 // name of the lowest-indexed exception, after the reports that came first.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include "model/model.hpp"
@@ -62,7 +63,9 @@ const Case kCases[] = {
 class FpuStop : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FpuStop, EndsWithStatusThreeAndTheExceptionName) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A run under an emulator asks for the style it can start (GTEST_DEATH_TEST_STYLE): qemu's user mode cannot
+  // start the test binary anew, as "threadsafe" does.
+  if (std::getenv("GTEST_DEATH_TEST_STYLE") == nullptr) GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         volatile double result = 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 // The conversion is the project's own, not the C library's "%f", because no runtime's writes what the programs must.
 // Measured with a MinGW-w64 10 build (gcc 12, msvcrt) under Wine 8.0, whose msvcrt.dll is its own, and with glibc 2.36:
@@ -22,7 +23,6 @@
 namespace number_io {
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
 constexpr std::uint64_t kMicro = 1'000'000;
 
 std::size_t copy_text(const char* text, char* out) {
@@ -31,10 +31,44 @@ std::size_t copy_text(const char* text, char* out) {
   return n;
 }
 
+// The integer part of a float: at most (2^24 - 1) · 2^104, below 2^128, so
+// four 32-bit words, the lowest first. Plain words and 64-bit steps work on
+// every target; 32-bit ones have no 128-bit integer type.
+struct WideInteger {
+  static constexpr int kWords = 4;
+  std::uint32_t words[kWords];
+};
+
+// m · 2^shift, for m < 2^25 and shift ≤ 104, where the product stays below 2^128.
+WideInteger shifted(std::uint64_t m, int shift) {
+  WideInteger wide{};
+  const int word = shift / 32;
+  const std::uint64_t low_words = m << (shift % 32);  // below 2^56
+  wide.words[word] = static_cast<std::uint32_t>(low_words);
+  if (word + 1 < WideInteger::kWords) wide.words[word + 1] = static_cast<std::uint32_t>(low_words >> 32);
+  return wide;
+}
+
+// Divides in place and returns the remainder; each step's dividend is below
+// divisor · 2^32, which fits in 64 bits.
+std::uint32_t divide(WideInteger& wide, std::uint32_t divisor) {
+  std::uint64_t remainder = 0;
+  for (int i = WideInteger::kWords - 1; i >= 0; --i) {
+    const std::uint64_t dividend = (remainder << 32) | wide.words[i];
+    wide.words[i] = static_cast<std::uint32_t>(dividend / divisor);
+    remainder = dividend % divisor;
+  }
+  return static_cast<std::uint32_t>(remainder);
+}
+
+bool is_zero(const WideInteger& wide) {
+  return std::all_of(std::begin(wide.words), std::end(wide.words), [](std::uint32_t w) { return w == 0; });
+}
+
 // A float is m · 2^e exactly; splits |x| into its integer part and its
 // fraction rounded to six decimals (carry already moved into the integer).
 struct FixedParts {
-  u128 integer;
+  WideInteger integer;
   std::uint64_t micros;
 };
 
@@ -43,30 +77,29 @@ FixedParts split_fixed(std::uint32_t magnitude_bits) {
   const std::uint32_t fraction_bits = magnitude_bits & 0x7fffffu;
   const std::uint64_t m = biased == 0 ? fraction_bits : (fraction_bits | 0x800000u);
   const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
-  if (e >= 0) return {static_cast<u128>(m) << e, 0};
+  if (e >= 0) return {shifted(m, e), 0};
 
   const int k = -e;            // x = m / 2^k
-  if (k >= 64) return {0, 0};  // m·10^6 < 2^44, so below half a millionth
-  const u128 integer = m >> k;
-  const std::uint64_t remainder = m & ((std::uint64_t{1} << k) - 1);
+  if (k >= 64) return {{}, 0};  // m·10^6 < 2^44, so below half a millionth
+  const std::uint64_t integer = m >> k;
   // remainder < 2^24 and 10^6 < 2^20, so the product is below 2^44, and
-  // k < 64: each step would fit in 64 bits; 128 keeps the integer's type.
-  const u128 scaled = static_cast<u128>(remainder) * kMicro;
-  std::uint64_t micros = static_cast<std::uint64_t>(scaled >> k);
-  const u128 rest = scaled & ((u128{1} << k) - 1);
-  const u128 half = u128{1} << (k - 1);
+  // k < 64: every step fits in 64 bits.
+  const std::uint64_t remainder = m & ((std::uint64_t{1} << k) - 1);
+  const std::uint64_t scaled = remainder * kMicro;
+  std::uint64_t micros = scaled >> k;
+  const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (k - 1);
   if (rest > half || (rest == half && (micros & 1) != 0)) ++micros;
-  if (micros == kMicro) return {integer + 1, 0};
-  return {integer, micros};
+  if (micros == kMicro) return {shifted(integer + 1, 0), 0};
+  return {shifted(integer, 0), micros};
 }
 
-std::size_t write_decimal(u128 value, char* out) {
-  char reversed[40];
+std::size_t write_decimal(WideInteger value, char* out) {
+  char reversed[40];  // 2^128 has 39 digits
   std::size_t n = 0;
   do {
-    reversed[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
-    value /= 10;
-  } while (value != 0);
+    reversed[n++] = static_cast<char>('0' + divide(value, 10));
+  } while (!is_zero(value));
   for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
   return n;
 }
@@ -81,7 +114,7 @@ std::size_t format_displayed(float x, NegativeZero rule, char (&out)[kDisplayCap
   if (magnitude > 0x7f800000u) return copy_text(negative ? "-NAN" : "+NAN", out);
 
   const FixedParts parts = split_fixed(magnitude);
-  const bool shows_zero = parts.integer == 0 && parts.micros == 0;
+  const bool shows_zero = is_zero(parts.integer) && parts.micros == 0;
   std::size_t n = 0;
   if (negative && !(shows_zero && rule == NegativeZero::drop_sign)) out[n++] = '-';
   n += write_decimal(parts.integer, out + n);

@@ -1,12 +1,15 @@
 // The view the text window program shows its window in, picked by the host:
 // drawn in the terminal with ncurses on POSIX systems, a window of the
-// system's own on Windows. Both views have the same members, so the console
-// that holds one is written once. The host's sources that define them are
-// picked in platform/CMakeLists.txt.
+// system's own on Windows; none in a build for plain streams only
+// (OILWEIGHT_PLAIN_STREAMS_ONLY). The views have the same members, so the
+// console that holds one is written once. The host's sources that define them
+// are picked in platform/CMakeLists.txt.
 #pragma once
 
 #if defined(_WIN32)
 #include "platform/text_window/win32/win32_view.hpp"
+#elif defined(OILWEIGHT_PLAIN_STREAMS_ONLY)
+#include "platform/text_window/plain/plain_view.hpp"
 #else
 #include "platform/text_window/posix/terminal_view.hpp"
 #endif
@@ -15,6 +18,8 @@ namespace text_window {
 
 #if defined(_WIN32)
 using WindowView = Win32View;
+#elif defined(OILWEIGHT_PLAIN_STREAMS_ONLY)
+using WindowView = PlainView;
 #else
 using WindowView = TerminalView;
 #endif

@@ -1,0 +1,6 @@
+# Linux on 64-bit RISC-V, for the linux-riscv64 preset; the shared part is linux-cross.cmake.
+set(CMAKE_SYSTEM_PROCESSOR riscv64)
+set(OILWEIGHT_TARGET_TRIPLET riscv64-linux-gnu)
+set(OILWEIGHT_DEBIAN_ARCHITECTURE riscv64)
+set(OILWEIGHT_QEMU qemu-riscv64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -1,0 +1,24 @@
+// The view of a build without a text window (a target without ncursesw): it
+// never opens, so the program always runs the plain-stream dialogue, in a
+// terminal too.
+#pragma once
+
+#include <string_view>
+
+#include "platform/text_window/read_outcome.hpp"
+#include "platform/text_window/text_window.hpp"
+
+namespace text_window {
+
+class PlainView {
+ public:
+  bool open(int) { return false; }
+  void set_closing_status(int) {}
+  void close() {}
+  void show(const TextWindow&) {}
+  ReadOutcome read_line(TextWindow&) { return ReadOutcome::closed; }
+  void wait_until_closed(const TextWindow&) {}
+  bool message_box(const TextWindow&, std::string_view, std::string_view) { return false; }
+};
+
+}  // namespace text_window

@@ -1,6 +1,6 @@
 // The whole quinlar dialogue on arbitrary input bytes, run in-process with
 // the floating-point settings of the program: invalid operation, division
-// by zero and overflow unmasked, through the trap runner the programs use.
+// by zero and overflow trapping, through the trap runner the programs use.
 // A trap stands for the program's stop (status 3); a return from the
 // dialogue is status 0. Either way the output is checked:
 // the banner, the four prompts and the separator byte for byte, then, on a
@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "model/model.hpp"
-#include "platform/fpu/environment.hpp"
-#include "platform/fpu/trap_runner.hpp"
+#include "fpu/environment.hpp"
+#include "fpu/trap_runner.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
@@ -135,8 +135,8 @@ int run_as_program(text::TextInput& in, text::TextOutput& out) {
     case fpu::Trap::invalid:
     case fpu::Trap::divide_by_zero:
     case fpu::Trap::overflow: return kStopStatus;
-    default: fail("SIGFPE that is not one of the three unmasked floating-point exceptions");
   }
+  fail("a run that ended in none of the trap runner's ways");
 }
 
 // Memory files for the two streams, made once and emptied for each run.

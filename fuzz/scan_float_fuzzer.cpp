@@ -6,9 +6,8 @@
 // bit for bit the one strtof gives for the recognised text, no character
 // read past the end, the push-back used as a one-character push-back, and
 // the floating-point environment left as it was found, with the program's
-// traps (invalid, division by zero, overflow) enabled during the scan.
+// traps (invalid, division by zero, overflow) set during the scan.
 #include <bit>
-#include <cfenv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "fpu/environment.hpp"
+#include "fpu/trap_runner.hpp"
 #include "platform/number_io/entry.hpp"
 
 namespace {
@@ -24,7 +25,6 @@ using number_io::kEnd;
 using number_io::ScanResult;
 using number_io::ScanStatus;
 
-constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 [[noreturn]] void fail(const char* what, std::size_t offset) {
   std::fprintf(stderr, "scan_float_fuzzer: %s (scan starting at byte %zu)\n", what, offset);
@@ -127,7 +127,7 @@ Expected recognise(const std::uint8_t* data, std::size_t size, std::size_t p) {
 }
 
 // The reference outcome of each scan in turn, with strtof of the recognised
-// text for each number; worked out with every exception masked.
+// text for each number.
 struct Step {
   Expected expected;
   float value;
@@ -149,34 +149,17 @@ void reference_steps(const std::uint8_t* data, std::size_t size, std::vector<Ste
     // below drops the offending character and goes on with the rest.
     p = e.end == p ? p + 1 : e.end;
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::vector<Step> steps;
-  reference_steps(data, size, steps);
-
-  // The scans run with the program's traps enabled, and with flags already
-  // raised (two masked ones) for inputs of odd length: the scanner must
-  // leave the environment exactly as it finds it.
-  const int flags = size % 2 == 0 ? 0 : FE_INEXACT | FE_UNDERFLOW;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  if (flags != 0) std::feraiseexcept(flags);
-  feenableexcept(kTrapped);
-
+void check_scans(const std::uint8_t* data, std::size_t size, const std::vector<Step>& steps, unsigned flags) {
   CheckedSource in(data, size);
   for (const Step& step : steps) {
     const std::size_t start = in.position();
     const Expected& expected = step.expected;
     in.begin_scan();
     const ScanResult r = number_io::scan_float(in);
-    const int traps_after = fegetexcept();
-    const int flags_after = std::fetestexcept(FE_ALL_EXCEPT);
 
-    if (flags_after != flags) fail("the scan changed the floating-point flags", start);
-    if (traps_after != kTrapped) fail("the scan changed the enabled floating-point traps", start);
+    if (fpu::raised() != flags) fail("the scan changed the floating-point flags", start);
     if (r.status != expected.status) fail("status differs from the reference", start);
     if (in.position() != expected.end) fail("took other characters than the reference", start);
     if (r.status == ScanStatus::number &&
@@ -187,8 +170,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (in.position() == start && r.status != ScanStatus::end_of_input) in.drop();
   }
+}
 
-  fedisableexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static std::vector<Step> steps;
+  reference_steps(data, size, steps);
+
+  // The scans run with the program's traps set, or for inputs of odd length
+  // with overflow alone trapping and the two others already raised: the
+  // scanner must stop nothing and leave the environment as it finds it.
+  const bool odd = size % 2 != 0;
+  const unsigned flags = odd ? fpu::kInvalid | fpu::kDivideByZero : 0;
+  const fpu::Trap trap = fpu::run_with_traps(odd ? fpu::kOverflow : fpu::kAllExceptions, [&] {
+    fpu::raise(flags);
+    check_scans(data, size, steps, flags);
+  });
+  if (trap != fpu::Trap::none) fail("a scan raised a floating-point exception that trapped", 0);
   return 0;
 }

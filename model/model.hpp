@@ -1,7 +1,9 @@
 // The estimation model: mean molecular weight of a petroleum oil from two
 // kinematic viscosities, and first-order propagation of their errors.
-// Pure functions on doubles; no state, no I/O. The only effect beyond a
-// result is a logarithm fault report, handed to deliver_fault_report().
+// Pure functions on doubles; no state, no I/O. The effects beyond a result
+// are a logarithm fault report, handed to deliver_fault_report(), and the
+// floating-point exceptions a step raises (fpu/environment.hpp), which end a
+// run that traps them at that step.
 #pragma once
 
 namespace model {

@@ -1,4 +1,4 @@
-// The programs' base-10 logarithm, in double arithmetic (SSE) only. Over
+// The programs' base-10 logarithm, in double arithmetic only. Over
 // the arguments H passes it for float entries (u + 0.6, and the logarithm
 // of that) logarithm_oracle finds errors up to 0.65 units in the last place
 // of the exact value and about 0.17% of results not correctly rounded; over

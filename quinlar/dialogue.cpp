@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "fpu/checked_double.hpp"
 #include "model/model.hpp"
 #include "platform/number_io/dialogue_steps.hpp"
 
@@ -53,11 +54,11 @@ void quinlar::run_dialogue(text::TextInput& in, text::TextOutput& out) {
 
   chain = model::error_chain(v11, ev11, v22, ev22);
 
-  h11 = static_cast<float>(chain.h1);
-  ff = static_cast<float>(chain.f);
-  mm = static_cast<float>(chain.m);
-  emm = static_cast<float>(chain.em);
-  sss = static_cast<float>(chain.ss);
+  h11 = fpu::narrow_to_float(chain.h1);
+  ff = fpu::narrow_to_float(chain.f);
+  mm = fpu::narrow_to_float(chain.m);
+  emm = fpu::narrow_to_float(chain.em);
+  sss = fpu::narrow_to_float(chain.ss);
 
   print_result(out, " H100 = ", h11, kNegativeZero, " \n");
   print_result(out, " VSF = ", ff, kNegativeZero, " \n");

@@ -3,6 +3,7 @@
 // marked inactive, until it is closed.
 #include <string_view>
 
+#include "fpu/checked_double.hpp"
 #include "model/model.hpp"
 #include "platform/number_io/dialogue_steps.hpp"
 #include "platform/text_window/program.hpp"
@@ -43,10 +44,10 @@ void dialogue(text_window::Console& console) {
   v22 = v2;
   chain = model::estimate_chain(v11, v22);
 
-  h11 = static_cast<float>(chain.h1);
-  ff = static_cast<float>(chain.f);
-  mm = static_cast<float>(chain.m);
-  sss = static_cast<float>(chain.ss);
+  h11 = fpu::narrow_to_float(chain.h1);
+  ff = fpu::narrow_to_float(chain.f);
+  mm = fpu::narrow_to_float(chain.m);
+  sss = fpu::narrow_to_float(chain.ss);
 
   print_result(console, " H100 = ", h11, kNegativeZero, " \n");
   print_result(console, " VSF = ", ff, kNegativeZero, " \n");

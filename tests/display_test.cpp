@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "fpu/environment.hpp"
 #include "platform/number_io/display.hpp"
 
 namespace {
@@ -111,12 +111,12 @@ TEST(Display, AgreesWithExactConversionInEveryIntegerBinade) {
 }
 
 TEST(Display, RaisesNoFloatingPointFlags) {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  fpu::clear_raised();
   for (const float x : {std::numeric_limits<float>::signaling_NaN(), std::numeric_limits<float>::max(),
                         std::numeric_limits<float>::denorm_min(), -0.0f}) {
     show(x, NegativeZero::keep_sign);
   }
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  EXPECT_EQ(fpu::raised(), 0u);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 
+#include "fpu/environment.hpp"
 #include "platform/number_io/entry.hpp"
 
 namespace {
@@ -112,9 +112,9 @@ const Case kCases[] = {
 TEST(Entry, RecognisesTheNumberAndLeavesTheRest) {
   for (const Case& c : kCases) {
     StringSource in(c.input);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    fpu::clear_raised();
     const number_io::ScanResult r = number_io::scan_float(in);
-    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+    const unsigned flags = fpu::raised();
     const std::string shown = c.input.size() > 60 ? c.input.substr(0, 60) + "..." : c.input;
     EXPECT_EQ(r.status, c.status) << "input \"" << shown << "\"";
     if (c.status == ScanStatus::number) {
@@ -122,7 +122,7 @@ TEST(Entry, RecognisesTheNumberAndLeavesTheRest) {
           << "input \"" << shown << "\": expected " << hex(c.value) << ", got " << hex(r.value);
     }
     EXPECT_EQ(in.rest(), c.rest) << "input \"" << shown << "\"";
-    EXPECT_EQ(flags, 0) << "input \"" << shown << "\" left floating-point flags " << flags;
+    EXPECT_EQ(flags, 0u) << "input \"" << shown << "\" left floating-point flags " << flags;
   }
 }
 

@@ -5,15 +5,17 @@
 #include <limits>
 #include <string>
 
-#include "platform/fpu/trap_runner.hpp"
+#include "fpu/checked_double.hpp"
+#include "fpu/trap_runner.hpp"
 #include "platform/text_window/fp_support.hpp"
 
 namespace {
 
+using fpu::CheckedDouble;
 using fpu::Trap;
 
 // Keeps the compiler from folding the operations at compile time.
-double opaque(double x) {
+CheckedDouble opaque(double x) {
   volatile double held = x;
   return held;
 }
@@ -21,13 +23,14 @@ double opaque(double x) {
 TEST(FpSupport, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
   struct Case {
     const char* what;
-    double (*operation)();
+    CheckedDouble (*operation)();
     Trap expected;
   };
   const Case cases[] = {
       {"0 / 0", [] { return opaque(0.0) / opaque(0.0); }, Trap::invalid},
       {"1 / 0", [] { return opaque(1.0) / opaque(0.0); }, Trap::divide_by_zero},
       {"max * 2", [] { return opaque(std::numeric_limits<double>::max()) * 2; }, Trap::overflow},
+      {"narrowing 1e39", [] { return CheckedDouble(fpu::narrow_to_float(opaque(1e39).value())); }, Trap::overflow},
       {"min / 2^60", [] { return opaque(0x1p-1022) / 0x1p60; }, Trap::none},  // underflow, inexact
       {"1 / 3", [] { return opaque(1.0) / 3; }, Trap::none},                  // inexact
       {"denormal * 0.5", [] { return opaque(4.9e-324) * opaque(0.5); }, Trap::none},
@@ -35,7 +38,7 @@ TEST(FpSupport, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Trap trap = text_window::run_with_fp_support([&] {
-      const volatile double result = c.operation();
+      const volatile double result = c.operation().value();
       static_cast<void>(result);
     });
     EXPECT_EQ(trap, c.expected);
@@ -48,9 +51,9 @@ TEST(FpSupport, NamesEachTrapAsItsStopBoxShowsIt) {
     const char* name;
   };
   const Case cases[] = {
-      {Trap::invalid, "Invalid"},   {Trap::divide_by_zero, "Divide by Zero"},
-      {Trap::overflow, "Overflow"}, {Trap::underflow, "Underflow"},
-      {Trap::inexact, "Inexact"},   {Trap::other, "Exception Raised"},
+      {Trap::invalid, "Invalid"},
+      {Trap::divide_by_zero, "Divide by Zero"},
+      {Trap::overflow, "Overflow"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(text_window::fp_exception_name(c.trap)), c.name) << static_cast<int>(c.trap);

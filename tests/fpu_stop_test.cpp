@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "fpu/checked_double.hpp"
 #include "model/model.hpp"
 #include "platform/console/fpu_stop.hpp"
 #include "platform/console/standard_streams.hpp"
@@ -56,7 +57,7 @@ const Case kCases[] = {
      },
      "^log10: OVERFLOW error" LINE_BREAK "Floating point error: Domain\\." LINE_BREAK
      "Abnormal program termination" LINE_BREAK "$"},
-    {"narrowing 1e39", [] { return static_cast<double>(static_cast<float>(opaque(1e39))); },
+    {"narrowing 1e39", [] { return static_cast<double>(fpu::narrow_to_float(opaque(1e39))); },
      "^Floating point error: Overflow\\." LINE_BREAK "Abnormal program termination" LINE_BREAK "$"},
 };
 
@@ -81,8 +82,8 @@ TEST(FpuStop, UnderflowInexactAndDenormalPass) {
   EXPECT_EXIT(
       {
         console::run_with_fpu_stop([] {
-          const volatile float tiny = static_cast<float>(opaque(1e-40));    // underflow, inexact
-          const volatile double product = opaque(4.9e-324) * opaque(0.5);  // denormal operand
+          const volatile float tiny = fpu::narrow_to_float(opaque(1e-40));  // underflow, inexact
+          const volatile double product = (fpu::CheckedDouble(opaque(4.9e-324)) * opaque(0.5)).value();  // denormal
           static_cast<void>(tiny);
           static_cast<void>(product);
         });

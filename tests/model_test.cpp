@@ -2,13 +2,13 @@
 // runs, and the logarithm's fault kinds.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "fpu/environment.hpp"
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
 
@@ -205,9 +205,9 @@ TEST_F(ModelTest, LogarithmKindsReportAndSubstitute) {
   };
   for (const Case& c : cases) {
     g_reports.clear();
-    std::feclearexcept(FE_ALL_EXCEPT);
+    fpu::clear_raised();
     const double got = model::log10(opaque(c.argument));
-    const bool invalid = std::fetestexcept(FE_INVALID) != 0;
+    const bool invalid = (fpu::raised() & fpu::kInvalid) != 0;
     SCOPED_TRACE(testing::Message() << std::hexfloat << c.argument << " gave " << got);
     EXPECT_EQ(std::signbit(got), std::signbit(c.substitute));
     if (std::isnan(c.substitute)) {
@@ -221,9 +221,10 @@ TEST_F(ModelTest, LogarithmKindsReportAndSubstitute) {
 }
 
 TEST_F(ModelTest, LogarithmOfPositiveNanRaisesInvalidOperationWithoutReport) {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  fpu::clear_raised();
   const double got = model::log10(opaque(std::numeric_limits<double>::quiet_NaN()));
-  EXPECT_NE(std::fetestexcept(FE_INVALID), 0);
+  EXPECT_EQ(fpu::raised(), fpu::kInvalid);
+  fpu::clear_raised();
   EXPECT_TRUE(std::isnan(opaque(got)));
   EXPECT_TRUE(g_reports.empty());
 }

@@ -28,8 +28,6 @@ const char* exception_name(fpu::Trap trap) {
   switch (trap) {
     case fpu::Trap::divide_by_zero: return "Divide by 0";
     case fpu::Trap::overflow: return "Overflow";
-    case fpu::Trap::underflow: return "Underflow";
-    case fpu::Trap::inexact: return "Partial loss of precision";
     default: return "Domain";
   }
 }

@@ -1,10 +1,10 @@
-// The floating-point settings of the console program: rounding to nearest;
-// invalid operation, division by zero and overflow unmasked and ending the
-// run; underflow, inexact result and denormal operand masked.
+// The floating-point settings of the console program: invalid operation,
+// division by zero and overflow end the run; underflow, inexact result and
+// denormal operand pass.
 #pragma once
 
-#include "platform/fpu/environment.hpp"
-#include "platform/fpu/trap_runner.hpp"
+#include "fpu/environment.hpp"
+#include "fpu/trap_runner.hpp"
 
 namespace console {
 

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/fpu/environment.hpp"
-
 namespace number_io {
 namespace {
 
@@ -63,12 +61,9 @@ float NumberText::to_float() const {
   }
   std::snprintf(text + n, sizeof text - n, "e%lld", power);
 
-  // The library conversion raises overflow and underflow for values out of
-  // range; reading a number is never a floating-point fault, so those flags
-  // (and any trap they would take) are kept away from the program.
-  float value = 0.0f;
-  fpu::with_exceptions_held([&] { value = std::strtof(text, nullptr); });
-  return value;
+  // The conversion may raise the processor's flags, which nothing reads: the
+  // programs' floating-point environment is the software one (fpu/).
+  return std::strtof(text, nullptr);
 }
 
 }  // namespace number_io

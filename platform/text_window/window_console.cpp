@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/fpu/environment.hpp"
 #include "platform/text/system_io.hpp"
 
 namespace text_window {
@@ -11,54 +10,44 @@ namespace text_window {
 WindowConsole::WindowConsole(const ProgramFile& file) : window_(file.title()) {}
 
 void WindowConsole::write(std::string_view text) {
-  fpu::with_exceptions_held([&] {
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = text.find('\n', start);
-      window_.write(std::string_view(text.data() + start, std::min(end, text.size()) - start));
-      if (end == std::string_view::npos) break;
-      window_.write("\r\n");
-      start = end + 1;
-    }
-    view_.show(window_);
-  });
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    window_.write(std::string_view(text.data() + start, std::min(end, text.size()) - start));
+    if (end == std::string_view::npos) break;
+    window_.write("\r\n");
+    start = end + 1;
+  }
+  view_.show(window_);
 }
 
 int WindowConsole::get() {
   ReadOutcome outcome = ReadOutcome::line_ready;
-  fpu::with_exceptions_held([&] {
-    while (window_.needs_line() && outcome == ReadOutcome::line_ready) {
-      outcome = view_.read_line(window_);
-    }
-  });
+  while (window_.needs_line() && outcome == ReadOutcome::line_ready) {
+    outcome = view_.read_line(window_);
+  }
   if (outcome == ReadOutcome::closed) end_program(kBreakStatus);
   if (outcome == ReadOutcome::break_key) {
-    fpu::with_exceptions_held([&] {
-      window_.end_step();
-      view_.wait_until_closed(window_);
-    });
+    window_.end_step();
+    view_.wait_until_closed(window_);
     end_program(kBreakStatus);
   }
   return window_.get();
 }
 
 void WindowConsole::message_box(std::string_view caption, std::string_view text) {
-  bool still_open = true;
-  fpu::with_exceptions_held([&] { still_open = view_.message_box(window_, caption, text); });
-  if (!still_open) end_program(kBreakStatus);
+  if (!view_.message_box(window_, caption, text)) end_program(kBreakStatus);
 }
 
 void WindowConsole::stop_box(std::string_view caption, std::string_view text, int stop_status) {
   view_.set_closing_status(stop_status);
-  fpu::with_exceptions_held([&] { view_.message_box(window_, caption, text); });
+  view_.message_box(window_, caption, text);
 }
 
 int WindowConsole::end_and_wait() {
   view_.set_closing_status(0);  // a complete run, whichever way the inactive window closes
-  fpu::with_exceptions_held([&] {
-    window_.end_step();
-    view_.wait_until_closed(window_);
-    view_.close();
-  });
+  window_.end_step();
+  view_.wait_until_closed(window_);
+  view_.close();
   return 0;
 }
 

@@ -5,7 +5,6 @@
 //
 //   conversion_oracle [--strings N] [--seed N]
 #include <bit>
-#include <cfenv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "binary_format.hpp"
 #include "decimal_strings.hpp"
 #include "options.hpp"
+#include "fpu/environment.hpp"
 #include "platform/number_io/entry.hpp"
 
 namespace {
@@ -58,14 +58,14 @@ struct Scan {
   bool number;    // a number was read
   bool consumed;  // nothing of the string was left
   float value;
-  int flags;  // floating-point exception flags raised by the scan
+  unsigned flags;  // floating-point exception flags raised by the scan
 };
 
 Scan scan(const std::string& text) {
   StringSource source(text);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  fpu::clear_raised();
   const number_io::ScanResult r = number_io::scan_float(source);
-  const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+  const unsigned flags = fpu::raised();
   return {r.status == number_io::ScanStatus::number, source.at_end(), r.value, flags};
 }
 
@@ -117,7 +117,7 @@ void check_one(Tally& t, const oracle::DecimalCase& c) {
   if (got.flags != 0) {
     ++t.flag_leaks;
     print_fault(t, "the scan left floating-point flags raised", c);
-    std::printf("    flags %#x\n", static_cast<unsigned>(got.flags));
+    std::printf("    flags %#x\n", got.flags);
   }
   if (got.number && bits_of(got.value) != bits_of(expected)) {
     ++t.differing;

@@ -8,7 +8,6 @@
 //   model_oracle [--entries N] [--seed N]
 //   model_oracle --exhaustive [...]   every positive float entry's H100 (exhaustive.hpp)
 #include <bit>
-#include <cfenv>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "exhaustive.hpp"
 #include "fault_reports.hpp"
 #include "hardware_check.hpp"
+#include "fpu/environment.hpp"
 #include "model/model.hpp"
 #include "options.hpp"
 #include "platform/number_io/display.hpp"
@@ -117,9 +117,9 @@ Entry draw_entry(Draw& d) {
 
 StopFlags raised_stop_flags() {
   StopFlags s;
-  s.invalid = std::fetestexcept(FE_INVALID) != 0;
-  s.divide_by_zero = std::fetestexcept(FE_DIVBYZERO) != 0;
-  s.overflow = std::fetestexcept(FE_OVERFLOW) != 0;
+  s.invalid = (fpu::raised() & fpu::kInvalid) != 0;
+  s.divide_by_zero = (fpu::raised() & fpu::kDivideByZero) != 0;
+  s.overflow = (fpu::raised() & fpu::kOverflow) != 0;
   return s;
 }
 
@@ -134,7 +134,7 @@ Outcome run_program(const Entry& e) {
   Outcome o{};
   std::vector<std::string>& reports = oracle::thread_fault_reports().texts;
   reports.clear();
-  std::feclearexcept(FE_ALL_EXCEPT);
+  fpu::clear_raised();
   o.chain = model::error_chain(e.v1, e.ev1, e.v2, e.ev2);
   o.flags = raised_stop_flags();
   o.reports = reports;

@@ -3,6 +3,7 @@
 // and 870 times the substitute overflows when H rounds its result.
 #include <string_view>
 
+#include "fpu/checked_double.hpp"
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
 #include "platform/text_window/program.hpp"
@@ -11,7 +12,7 @@ namespace {
 
 void call_h(text_window::Console& console) {
   console.write("H(0.4)\n");
-  const float h = static_cast<float>(model::H(0.4));
+  const float h = fpu::narrow_to_float(model::H(0.4));
   char number[number_io::kDisplayCapacity];
   const std::size_t n = number_io::format_displayed(h, number_io::NegativeZero::drop_sign, number);
   console.write(std::string_view(number, n));

@@ -526,8 +526,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(all_cells()),
 // Beyond the matrix's columns: at each of quinlar's waits, each of these
 // restores the terminal before it takes its default action.
 std::vector<int> quinlar_other_ending_signals() {
-  return {SIGQUIT,   SIGILL,  SIGABRT, SIGBUS,  SIGSEGV, SIGPIPE, SIGALRM, SIGUSR1,   SIGUSR2,  SIGPROF,
-          SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+  return {SIGQUIT, SIGILL,  SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGPIPE,   SIGALRM,  SIGUSR1,  SIGUSR2, SIGPROF,
+          SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
 }
 
 const Wait* const kQuinlarWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2, &kQuinlarPrompt3, &kQuinlarPrompt4,
@@ -536,7 +536,8 @@ const Wait* const kQuinlarWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2, &kQuinl
 // Those that neither close tamrel's window nor are columns of the matrix;
 // its window gives the terminal back for them alike wherever it waits.
 std::vector<int> tamrel_other_ending_signals() {
-  return {SIGILL, SIGABRT, SIGBUS, SIGSEGV, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+  return {SIGILL,  SIGABRT, SIGBUS, SIGFPE,    SIGSEGV,  SIGXFSZ, SIGSYS,
+          SIGTRAP, SIGIO,   SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
 }
 
 void PrintTo(const Wait* wait, std::ostream* os) { *os << wait->label; }

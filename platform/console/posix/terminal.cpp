@@ -60,15 +60,12 @@ void on_suspend_signal(int) {
 
 void restore_at_exit() { restore_terminal(); }
 
-// Every signal that ends the process gives the terminal back first, but
-// SIGFPE, which is the floating-point stop's; signals found ignored stay
-// ignored, as the parent chose. Each handler is reset on entry, so a fault
-// while the terminal is given back cannot bring it back.
+// Every signal that ends the process gives the terminal back first; signals
+// found ignored stay ignored, as the parent chose. Each handler is reset on
+// entry, so a fault while the terminal is given back cannot bring it back.
 void install_handlers() {
   terminal::remember_dispositions();
-  sigset_t ending = terminal::ending_signals();
-  sigdelset(&ending, SIGFPE);
-  terminal::take_signals(ending, action_of(on_ending_signal, SA_RESETHAND));
+  terminal::take_signals(terminal::ending_signals(), action_of(on_ending_signal, SA_RESETHAND));
   set_handler(SIGTSTP, on_suspend_signal, SA_RESTART);
   std::atexit(restore_at_exit);
 }

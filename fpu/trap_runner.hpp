@@ -8,14 +8,14 @@
 namespace fpu {
 
 // What ended a run.
-enum class Trap { none, invalid, divide_by_zero, overflow, underflow, inexact, other };
+enum class Trap { none, invalid, divide_by_zero, overflow };
 
-// Rounding to nearest, the flags cleared and `exceptions` (fpu::Exception
-// bits) unmasked, then body(context). A trap leaves body at once, at the
-// faulting operation: nothing after it runs, no result of it is stored, and
-// destructors of what body made are not run. Either way every exception is
-// masked again, the flags are cleared and the previous SIGFPE action is back
-// before this returns. One run at a time.
+// The flags cleared and `exceptions` (fpu::Exception bits) trapping, then
+// body(context). A trapping exception leaves body at once, at the operation
+// that raised it: nothing after it runs, no result of it is stored, and
+// destructors of what body made are not run. Either way the flags and the
+// trapping exceptions are back as they were found before this returns.
+// One run at a time.
 Trap run_with_traps(unsigned exceptions, void (*body)(void*), void* context);
 
 template <class F>

@@ -1,0 +1,63 @@
+#include "fpu/checked_double.hpp"
+
+namespace fpu {
+namespace {
+
+constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
+constexpr std::uint64_t kFractionBits = 0x000f'ffff'ffff'ffffu;
+constexpr std::uint64_t kQuietBit = 0x0008'0000'0000'0000u;
+// x86's default NaN, what an invalid operation without NaN operands gives.
+constexpr std::uint64_t kDefaultNaN = 0xfff8'0000'0000'0000u;
+constexpr std::uint32_t kFloatSignBit = 0x8000'0000u;
+constexpr std::uint32_t kFloatQuietNaN = 0x7fc0'0000u;
+// The fraction bits a double has beyond a float's.
+constexpr int kFractionBitsDropped = 52 - 23;
+
+std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
+bool is_nan(double x) { return (bits_of(x) & ~kSignBit) > kDoubleExponentBits; }
+bool is_infinity(double x) { return (bits_of(x) & ~kSignBit) == kDoubleExponentBits; }
+bool is_zero(double x) { return (bits_of(x) & ~kSignBit) == 0; }
+bool is_signaling_nan(double x) { return is_nan(x) && (bits_of(x) & kQuietBit) == 0; }
+
+// The first NaN operand, quieted.
+double propagated_nan(double a, double b) {
+  if (is_signaling_nan(a) || is_signaling_nan(b)) raise(kInvalid);
+  return std::bit_cast<double>(bits_of(is_nan(a) ? a : b) | kQuietBit);
+}
+
+// `infinite_from_finite` is what an infinite result of finite operands raises.
+double settled(double a, double b, double processor_result, Exception infinite_from_finite) {
+  if (is_nan(a) || is_nan(b)) return propagated_nan(a, b);
+  if (is_nan(processor_result)) {
+    raise(kInvalid);
+    return std::bit_cast<double>(kDefaultNaN);
+  }
+  if (!is_infinity(a) && !is_infinity(b)) raise(infinite_from_finite);
+  return processor_result;
+}
+
+}  // namespace
+
+double non_finite_result(double a, double b, double processor_result) {
+  return settled(a, b, processor_result, kOverflow);
+}
+
+// Only a zero divisor makes a finite dividend's quotient infinite without
+// overflow; a zero dividend's quotient is a NaN.
+double non_finite_quotient(double a, double b, double processor_result) {
+  return settled(a, b, processor_result, is_zero(b) ? kDivideByZero : kOverflow);
+}
+
+float non_finite_narrowing(double x) {
+  const std::uint64_t bits = bits_of(x);
+  const std::uint32_t sign = static_cast<std::uint32_t>(bits >> 32) & kFloatSignBit;
+  if (is_nan(x)) {
+    if (is_signaling_nan(x)) raise(kInvalid);
+    const auto payload = static_cast<std::uint32_t>((bits & kFractionBits) >> kFractionBitsDropped);
+    return std::bit_cast<float>(sign | kFloatQuietNaN | payload);
+  }
+  if (!is_infinity(x)) raise(kOverflow);
+  return std::bit_cast<float>(sign | kFloatExponentBits);
+}
+
+}  // namespace fpu

@@ -1,0 +1,94 @@
+// Arithmetic on doubles that raises the exceptions that stop the programs
+// into the software environment (environment.hpp), with the results an x86
+// unit gives, on every target. Each operation is the processor's own, and a
+// finite result is taken as it is: no operation with a finite result raises
+// invalid operation, division by zero or overflow. Only a result that is not
+// finite is looked at again, with the operands, out of line:
+// - a quiet NaN operand is the result, sign included, the first in source
+//   order when both are NaNs; nothing is raised (a signaling NaN raises
+//   invalid operation and is quieted);
+// - inf - inf, 0 * inf, 0 / 0 and inf / inf raise invalid operation, with
+//   x86's default NaN, its sign bit set;
+// - finite non-zero / zero raises division by zero;
+// - an infinite result of finite operands raises overflow;
+// - any other arithmetic with infinities raises nothing.
+// Some units give NaN results of their own (RISC-V a positive canonical
+// NaN), so every NaN result is made here from the operands' bits.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "fpu/environment.hpp"
+
+namespace fpu {
+
+inline constexpr std::uint64_t kDoubleExponentBits = 0x7ff0'0000'0000'0000u;
+inline constexpr std::uint32_t kFloatExponentBits = 0x7f80'0000u;
+
+// Neither infinite nor a NaN, from the bits alone.
+constexpr bool is_finite(double x) {
+  return (std::bit_cast<std::uint64_t>(x) & kDoubleExponentBits) != kDoubleExponentBits;
+}
+constexpr bool is_finite(float x) { return (std::bit_cast<std::uint32_t>(x) & kFloatExponentBits) != kFloatExponentBits; }
+
+// What an operation with a result that is not finite gives, and the
+// exception it raises; processor_result is the processor's own result.
+[[gnu::cold]] double non_finite_result(double a, double b, double processor_result);
+[[gnu::cold]] double non_finite_quotient(double a, double b, double processor_result);
+// The same for narrowing x to float.
+[[gnu::cold]] float non_finite_narrowing(double x);
+
+class CheckedDouble {
+ public:
+  // Implicit, so that a formula on checked doubles reads as it does on
+  // doubles, constants and all.
+  constexpr CheckedDouble(double value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+
+  constexpr double value() const { return value_; }
+
+  friend CheckedDouble operator+(CheckedDouble a, CheckedDouble b) {
+    return checked(a.value_ + b.value_, a.value_, b.value_);
+  }
+  friend CheckedDouble operator-(CheckedDouble a, CheckedDouble b) {
+    return checked(a.value_ - b.value_, a.value_, b.value_);
+  }
+  friend CheckedDouble operator*(CheckedDouble a, CheckedDouble b) {
+    return checked(a.value_ * b.value_, a.value_, b.value_);
+  }
+  friend CheckedDouble operator/(CheckedDouble a, CheckedDouble b) {
+    const double quotient = a.value_ / b.value_;
+    if (is_finite(quotient)) [[likely]]
+      return quotient;
+    return non_finite_quotient(a.value_, b.value_, quotient);
+  }
+
+  // The sign bit cleared, a NaN's too; nothing is raised.
+  friend CheckedDouble fabs(CheckedDouble x) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x.value_) & ~kSignBit);
+  }
+
+ private:
+  static constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
+
+  static CheckedDouble checked(double result, double a, double b) {
+    if (is_finite(result)) [[likely]]
+      return result;
+    return non_finite_result(a, b, result);
+  }
+
+  double value_;
+};
+
+// x rounded to float, raising overflow where a finite x rounds beyond the
+// largest float. A NaN or an infinity narrows without an exception, a NaN
+// keeping its sign and the upper bits of its payload, as on x86. The one
+// way the programs narrow a result.
+inline float narrow_to_float(double x) {
+  const float narrowed = static_cast<float>(x);
+  if (is_finite(narrowed)) [[likely]]
+    return narrowed;
+  return non_finite_narrowing(x);
+}
+
+}  // namespace fpu

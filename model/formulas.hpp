@@ -1,0 +1,146 @@
+// The model's formulas, written once over the arithmetic they are evaluated
+// in. The model (model.cpp) evaluates them in the checked doubles of the
+// floating-point environment, whose operations stop a run where the
+// processor's unmasked exceptions would trap; a test evaluates them in the
+// processor's own operations, with its flags read after each one, to show
+// that both stop at the same operation.
+//
+// Real is a value type made from a double, with value(), +, -, *, / and
+// fabs; a PositiveLogarithm maps a Real that passed the logarithm's argument
+// tests (positive and finite, or a NaN) to its base-10 logarithm.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "model/model.hpp"
+
+namespace model::formulas {
+
+// Constants in the precision they are stored in; the single-precision ones
+// are integers, so widening them to double is exact.
+inline constexpr float k870 = 870.0f;
+inline constexpr float k154 = 154.0f;
+inline constexpr float k60 = 60.0f;
+inline constexpr float k180 = 180.0f;
+
+// The argument tests look at the bits only: an ordered comparison of a NaN
+// may itself raise invalid operation, which must happen only where intended.
+inline constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
+inline constexpr std::uint64_t kInfinityBits = 0x7ff0'0000'0000'0000u;
+
+inline std::uint64_t magnitude_bits(double x) { return std::bit_cast<std::uint64_t>(x) & ~kSignBit; }
+inline bool is_zero(double x) { return magnitude_bits(x) == 0; }
+inline bool has_sign_bit(double x) { return (std::bit_cast<std::uint64_t>(x) & kSignBit) != 0; }
+inline bool is_positive_infinity(double x) { return std::bit_cast<std::uint64_t>(x) == kInfinityBits; }
+inline bool is_nan(double x) { return magnitude_bits(x) > kInfinityBits; }
+
+inline double report_log10_fault(const char* kind, double substitute) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%s: %s error\n", "log10", kind);
+  deliver_fault_report(text);
+  return substitute;
+}
+
+// The model's logarithm: the argument tests, then a logarithm of positive
+// finite arguments (a NaN passes through it).
+template <class Real, class PositiveLogarithm>
+Real tested_log10(Real x, PositiveLogarithm positive_log10) {
+  const double v = x.value();
+  if (is_zero(v)) return report_log10_fault("SING", -std::numeric_limits<double>::max());
+  if (has_sign_bit(v)) return report_log10_fault("DOMAIN", -std::numeric_limits<double>::quiet_NaN());
+  if (is_positive_infinity(v)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
+  // The argument test compares with zero, which signals invalid operation on
+  // a NaN. Compilers emit a quiet comparison, so an operation that signals it
+  // is made here instead, a 0/0 in the same arithmetic; its result is dropped.
+  if (is_nan(v)) static_cast<void>(Real(0.0) / Real(0.0));
+  return positive_log10(x);
+}
+
+template <class Real, class PositiveLogarithm>
+Real H(Real u, PositiveLogarithm positive_log10) {
+  const Real a = u + 0.6;
+  const Real b = tested_log10(a, positive_log10);
+  const Real c = tested_log10(b, positive_log10);
+  return c * k870 + k154;
+}
+
+template <class Real>
+Real S(Real x) {
+  const Real t1 = 3.5621 - (0.01129 * x);
+  const Real t2 = (1.85742e-05 * x) * x;
+  const Real t3 = t1 - t2;
+  const Real t4 = ((6.84318e-08 * x) * x) * x;
+  return t3 + t4;
+}
+
+template <class Real>
+Real MW(Real s, Real h) {
+  Real t = h + k60;
+  t = t * s;
+  return t + k180;
+}
+
+// The sum u + 0.6 is formed twice on purpose, as the formula has it: once as
+// the logarithm's argument, rounded to double because it is passed by value,
+// and once as a factor of the divisor, which on a unit that works at a wider
+// precision than double keeps that precision. With every step rounded to
+// double the two are equal, but the oracle's wider working precision tells
+// them apart; one sum used twice would be right here and wrong there. The
+// compiler merges the two sums, so the second costs nothing.
+template <class Real, class PositiveLogarithm>
+Real eH(Real u, Real v, PositiveLogarithm positive_log10) {
+  const Real a = u + 0.6;
+  const Real L = tested_log10(a, positive_log10);
+  const Real b = u + 0.6;
+  const Real d = L * b;
+  const Real n = 164.092 * v;
+  const Real q = n / d;
+  return fabs(q);
+}
+
+template <class Real>
+Real eS(Real x, Real v) {
+  const Real t1 = -0.01129 - (3.71484e-05 * x);
+  const Real t2 = (2.052954e-07 * x) * x;
+  const Real t3 = (t1 + t2) * v;
+  return fabs(t3);
+}
+
+template <class Real>
+Real eMW(Real h, Real es, Real s, Real eh) {
+  const Real p = (h + k60) * es;
+  const Real r = s * eh;
+  return fabs(p) + fabs(r);
+}
+
+// The chains of model.hpp, step by step in the same order.
+template <class Real, class PositiveLogarithm>
+EstimateChain estimate_chain(Real v11, Real v22, PositiveLogarithm positive_log10) {
+  const Real h1 = H(v11, positive_log10);
+  const Real h2 = H(v22, positive_log10);
+  const Real f = h1 - h2;
+  const Real ss = S(f);
+  const Real m = MW(ss, h1);
+  return {h1.value(), h2.value(), f.value(), ss.value(), m.value()};
+}
+
+template <class Real, class PositiveLogarithm>
+ErrorChain error_chain(Real v11, Real ev11, Real v22, Real ev22, PositiveLogarithm positive_log10) {
+  const Real h1 = H(v11, positive_log10);
+  const Real eh1 = eH(v11, ev11, positive_log10);
+  const Real h2 = H(v22, positive_log10);
+  const Real eh2 = eH(v22, ev22, positive_log10);
+  const Real f = h1 - h2;
+  const Real ef = eh1 + eh2;
+  const Real ss = S(f);
+  const Real ess = eS(f, ef);
+  const Real m = MW(ss, h1);
+  const Real em = eMW(h1, ess, ss, eh1);
+  return {h1.value(), eh1.value(), h2.value(), eh2.value(), f.value(),
+          ef.value(), ss.value(),  ess.value(), m.value(),  em.value()};
+}
+
+}  // namespace model::formulas

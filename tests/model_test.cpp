@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fpu/checked_double.hpp"
 #include "fpu/environment.hpp"
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
@@ -36,9 +37,11 @@ std::string ten_digits(double x) {
   return ::testing::AssertionFailure() << text;
 }
 
+// Narrowed as the programs narrow: a plain conversion loses a NaN's sign on
+// targets whose conversion gives the canonical NaN (RISC-V).
 std::string displayed(double x) {
   char text[number_io::kDisplayCapacity];
-  const auto n = number_io::format_displayed(static_cast<float>(x), number_io::NegativeZero::keep_sign, text);
+  const auto n = number_io::format_displayed(fpu::narrow_to_float(x), number_io::NegativeZero::keep_sign, text);
   return std::string(text, n);
 }
 

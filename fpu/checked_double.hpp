@@ -30,7 +30,9 @@ inline constexpr std::uint32_t kFloatExponentBits = 0x7f80'0000u;
 constexpr bool is_finite(double x) {
   return (std::bit_cast<std::uint64_t>(x) & kDoubleExponentBits) != kDoubleExponentBits;
 }
-constexpr bool is_finite(float x) { return (std::bit_cast<std::uint32_t>(x) & kFloatExponentBits) != kFloatExponentBits; }
+constexpr bool is_finite(float x) {
+  return (std::bit_cast<std::uint32_t>(x) & kFloatExponentBits) != kFloatExponentBits;
+}
 
 // What an operation with a result that is not finite gives, and the
 // exception it raises; processor_result is the processor's own result.

@@ -139,8 +139,8 @@ ErrorChain error_chain(Real v11, Real ev11, Real v22, Real ev22, PositiveLogarit
   const Real ess = eS(f, ef);
   const Real m = MW(ss, h1);
   const Real em = eMW(h1, ess, ss, eh1);
-  return {h1.value(), eh1.value(), h2.value(), eh2.value(), f.value(),
-          ef.value(), ss.value(),  ess.value(), m.value(),  em.value()};
+  return {h1.value(), eh1.value(), h2.value(),  eh2.value(), f.value(),
+          ef.value(), ss.value(),  ess.value(), m.value(),   em.value()};
 }
 
 }  // namespace model::formulas

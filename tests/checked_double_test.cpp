@@ -91,8 +91,8 @@ const OperationCase kOperationCases[] = {
     {"max * -NaN", [] { return opaque(kMax) * opaque(of_bits(kNegativeNaN)); }, kNegativeNaN, 0},
     {"NaN + -NaN: the first", [] { return opaque(of_bits(kPositiveNaN)) + opaque(of_bits(kNegativeNaN)); },
      kPositiveNaN, 0},
-    {"-NaN / NaN: the first", [] { return opaque(of_bits(kNegativeNaN)) / opaque(of_bits(kPayloadNaN)); },
-     kNegativeNaN, 0},
+    {"-NaN / NaN: the first", [] { return opaque(of_bits(kNegativeNaN)) / opaque(of_bits(kPayloadNaN)); }, kNegativeNaN,
+     0},
     // A signaling NaN is quieted and raises invalid operation, second operand or first.
     {"1 + signaling NaN", [] { return opaque(1) + opaque(of_bits(kSignalingNaN)); }, kSignalingNaN | 1ull << 51,
      kInvalid},

@@ -6,12 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+// A build for another target names its own programs, and a test binary of
+// that target for the reader's check.
+#ifndef CXX_PROGRAM_PATH
+#define CXX_PROGRAM_PATH "/proc/self/exe"
+#endif
+#ifndef TAMREL_DRAWS_WINDOW
+#define TAMREL_DRAWS_WINDOW 1
+#endif
 
 namespace {
 
@@ -20,30 +33,74 @@ std::vector<char> read_file(const char* path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The ELF file's own layout: 32 or 64 bits, and its byte order, which is the
+// target's: the files of other Linux targets (32-bit ARM, big-endian s390x)
+// are read here too.
+struct Layout {
+  bool wide;
+  bool swapped;  // the other byte order than this machine's
+};
+
 template <class T>
-T read_at(const std::vector<char>& bytes, std::size_t offset) {
+T read_at(const std::vector<char>& bytes, std::size_t offset, const Layout& layout) {
   T value{};
   if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  if (layout.swapped) {
+    auto* b = reinterpret_cast<unsigned char*>(&value);
+    std::reverse(b, b + sizeof value);
+  }
   return value;
 }
 
-// The NEEDED entries of a 64-bit ELF file: the dynamic section's entries of
-// that tag, each an offset into the string table the section links to.
+// The fields read here, at their offsets in either class.
+struct Section {
+  std::uint32_t type, link;
+  std::uint64_t offset, size;
+};
+
+Section section_at(const std::vector<char>& elf, std::size_t at, const Layout& layout) {
+  if (layout.wide) {
+    return {read_at<std::uint32_t>(elf, at + offsetof(Elf64_Shdr, sh_type), layout),
+            read_at<std::uint32_t>(elf, at + offsetof(Elf64_Shdr, sh_link), layout),
+            read_at<std::uint64_t>(elf, at + offsetof(Elf64_Shdr, sh_offset), layout),
+            read_at<std::uint64_t>(elf, at + offsetof(Elf64_Shdr, sh_size), layout)};
+  }
+  return {read_at<std::uint32_t>(elf, at + offsetof(Elf32_Shdr, sh_type), layout),
+          read_at<std::uint32_t>(elf, at + offsetof(Elf32_Shdr, sh_link), layout),
+          read_at<std::uint32_t>(elf, at + offsetof(Elf32_Shdr, sh_offset), layout),
+          read_at<std::uint32_t>(elf, at + offsetof(Elf32_Shdr, sh_size), layout)};
+}
+
+// A dynamic entry: its tag and value, each a word of the class.
+std::pair<std::int64_t, std::uint64_t> dynamic_at(const std::vector<char>& elf, std::size_t at, const Layout& layout) {
+  if (layout.wide) return {read_at<std::int64_t>(elf, at, layout), read_at<std::uint64_t>(elf, at + 8, layout)};
+  return {read_at<std::int32_t>(elf, at, layout), read_at<std::uint32_t>(elf, at + 4, layout)};
+}
+
+// The NEEDED entries of an ELF file: the dynamic section's entries of that
+// tag, each an offset into the string table the section links to.
 std::set<std::string> needed_libraries(const std::vector<char>& elf) {
-  const auto header = read_at<Elf64_Ehdr>(elf, 0);
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return {};
-  auto section = [&](std::size_t i) { return read_at<Elf64_Shdr>(elf, header.e_shoff + i * header.e_shentsize); };
+  if (elf.size() < EI_NIDENT || std::memcmp(elf.data(), ELFMAG, SELFMAG) != 0) return {};
+  const bool little = elf[EI_DATA] == ELFDATA2LSB;
+  const Layout layout{elf[EI_CLASS] == ELFCLASS64, little != (std::endian::native == std::endian::little)};
+  const std::uint64_t sections =
+      layout.wide ? read_at<std::uint64_t>(elf, offsetof(Elf64_Ehdr, e_shoff), layout)
+                  : read_at<std::uint32_t>(elf, offsetof(Elf32_Ehdr, e_shoff), layout);
+  const std::size_t entry_size = read_at<std::uint16_t>(
+      elf, layout.wide ? offsetof(Elf64_Ehdr, e_shentsize) : offsetof(Elf32_Ehdr, e_shentsize), layout);
+  const std::size_t count =
+      read_at<std::uint16_t>(elf, layout.wide ? offsetof(Elf64_Ehdr, e_shnum) : offsetof(Elf32_Ehdr, e_shnum), layout);
+  const std::size_t dynamic_size = layout.wide ? sizeof(Elf64_Dyn) : sizeof(Elf32_Dyn);
   std::set<std::string> needed;
-  for (std::size_t i = 0; i < header.e_shnum; ++i) {
-    const Elf64_Shdr dynamic = section(i);
-    if (dynamic.sh_type != SHT_DYNAMIC) continue;
-    const Elf64_Shdr strings = section(dynamic.sh_link);
-    for (std::size_t at = dynamic.sh_offset; at + sizeof(Elf64_Dyn) <= dynamic.sh_offset + dynamic.sh_size;
-         at += sizeof(Elf64_Dyn)) {
-      const auto entry = read_at<Elf64_Dyn>(elf, at);
-      if (entry.d_tag == DT_NULL) break;
-      const std::size_t name = strings.sh_offset + entry.d_un.d_val;
-      if (entry.d_tag == DT_NEEDED && name < elf.size()) needed.insert(std::string(elf.data() + name));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Section dynamic = section_at(elf, sections + i * entry_size, layout);
+    if (dynamic.type != SHT_DYNAMIC) continue;
+    const Section strings = section_at(elf, sections + dynamic.link * entry_size, layout);
+    for (std::size_t at = dynamic.offset; at + dynamic_size <= dynamic.offset + dynamic.size; at += dynamic_size) {
+      const auto [tag, value] = dynamic_at(elf, at, layout);
+      if (tag == DT_NULL) break;
+      const std::size_t name = strings.offset + value;
+      if (tag == DT_NEEDED && name < elf.size()) needed.insert(std::string(elf.data() + name));
     }
   }
   return needed;
@@ -57,7 +114,11 @@ struct Case {
 TEST(NeededLibraries, EachProgramAsksForItsOwnAndNoOthers) {
   const Case cases[] = {
       {QUINLAR_PATH, {"libc.so.6"}},
+#if TAMREL_DRAWS_WINDOW
       {TAMREL_PATH, {"libc.so.6", "libncursesw.so.6", "libtinfo.so.6"}},
+#else
+      {TAMREL_PATH, {"libc.so.6"}},
+#endif
   };
   for (const Case& c : cases) {
     const std::vector<char> elf = read_file(c.program);
@@ -66,10 +127,10 @@ TEST(NeededLibraries, EachProgramAsksForItsOwnAndNoOthers) {
   }
 }
 
-// The reader itself: a test binary needs the C++ runtime, which the
-// programs must not.
+// The reader itself: a test binary, built for the same target as the
+// programs, needs the C++ runtime, which the programs must not.
 TEST(NeededLibraries, TheReaderSeesTheCxxRuntimeWhereItIsNeeded) {
-  const std::set<std::string> own = needed_libraries(read_file("/proc/self/exe"));
+  const std::set<std::string> own = needed_libraries(read_file(CXX_PROGRAM_PATH));
   EXPECT_EQ(own.count("libstdc++.so.6"), 1u) << ::testing::PrintToString(own);
 }
 

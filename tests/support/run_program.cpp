@@ -158,7 +158,7 @@ std::string crlf(std::string_view text) {
 }
 
 RunResult run_program(const char* path, std::string_view input, const RunOptions& options) {
-  const Emulator through = emulator();
+  const Emulator through = options.emulator ? Emulator{*options.emulator, {}} : emulator();
   std::vector<std::string> arguments = through.command;
   arguments.emplace_back(path);
   std::vector<std::string> environment = environment_for(options, through);

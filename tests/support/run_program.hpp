@@ -40,6 +40,9 @@ struct RunOptions {
   // The whole environment ("NAME=value" each); by default this process's.
   // An emulator's own variables are added to it (below).
   const std::vector<std::string>* environment = nullptr;
+  // The emulator for this run (its command and options; empty for none), in
+  // place of the one below, with no variables of its own.
+  const std::vector<std::string>* emulator = nullptr;
 };
 
 // Starts path with no arguments, feeds input to its standard input, closes

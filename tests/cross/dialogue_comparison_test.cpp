@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -80,12 +81,13 @@ TEST_P(Corpus, SameBytesAndStatus) {
   expect_same_run({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzzed, Corpus, ::testing::ValuesIn(corpus_files()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                           return name;
-                         });
+std::string case_name(const ::testing::TestParamInfo<std::string>& file) {
+  std::string name = file.param;
+  std::replace_if(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzzed, Corpus, ::testing::ValuesIn(corpus_files()), case_name);
 
 // Entries where the programs' arithmetic and reading are at their edges.
 const char* const kExtremes[] = {

@@ -21,8 +21,26 @@
 #include <system_error>
 #include <utility>
 
+// A harness built for the programs of another system starts each through
+// their emulator (PROGRAM_EMULATOR: string literals, its path first, as
+// execve takes it), with the program's path after the emulator's words.
+#ifndef PROGRAM_EMULATOR
+#define PROGRAM_EMULATOR
+#endif
+// The emulator may number the program's real-time signals otherwise than
+// this system does: qemu's user mode keeps this system's first two for
+// itself, so the program's SIGRTMIN + n is this system's SIGRTMIN + n + 2
+// there (PROGRAM_EMULATOR_REALTIME_SHIFT 2). Signals go to it and endings
+// come from it in its numbers.
+#ifndef PROGRAM_EMULATOR_REALTIME_SHIFT
+#define PROGRAM_EMULATOR_REALTIME_SHIFT 0
+#endif
+
 namespace pty_harness {
 namespace {
+
+int to_emulator_signal(int s) { return s >= SIGRTMIN ? s + PROGRAM_EMULATOR_REALTIME_SHIFT : s; }
+int from_emulator_signal(int s) { return s >= SIGRTMIN ? s - PROGRAM_EMULATOR_REALTIME_SHIFT : s; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -282,7 +300,8 @@ PtySession::~PtySession() {
 
 void PtySession::start(const Command& command) {
   if (pid_ > 0) throw std::logic_error("one program per terminal session");
-  std::vector<std::string> argument_strings{command.program};
+  std::vector<std::string> argument_strings{PROGRAM_EMULATOR};
+  argument_strings.push_back(command.program);
   argument_strings.insert(argument_strings.end(), command.arguments.begin(), command.arguments.end());
   std::vector<std::string> environment_strings = command.environment;
   const std::vector<char*> argv = c_strings(argument_strings);
@@ -343,8 +362,10 @@ void PtySession::type(std::string_view keys) {
 
 void PtySession::hang_up() { master_.reset(); }
 
+bool PtySession::can_send_signal(int signal_number) { return to_emulator_signal(signal_number) <= SIGRTMAX; }
+
 void PtySession::send_signal(int signal_number) {
-  if (::kill(pid_, signal_number) != 0) throw_errno("kill");
+  if (::kill(pid_, to_emulator_signal(signal_number)) != 0) throw_errno("kill");
 }
 
 std::size_t PtySession::unread_input() const {
@@ -446,7 +467,8 @@ bool PtySession::reap() {
   if (pid_ <= 0) return false;
   int status = 0;
   if (wait_for_pid(pid_, status, WNOHANG) != pid_) return false;
-  end_ = WIFSIGNALED(status) ? ProcessEnd::signalled(WTERMSIG(status)) : ProcessEnd::exited(WEXITSTATUS(status));
+  end_ = WIFSIGNALED(status) ? ProcessEnd::signalled(from_emulator_signal(WTERMSIG(status)))
+                              : ProcessEnd::exited(WEXITSTATUS(status));
   return true;
 }
 

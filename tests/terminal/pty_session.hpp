@@ -54,7 +54,7 @@ struct ProcessEnd {
 std::ostream& operator<<(std::ostream& os, const ProcessEnd& end);
 
 struct Command {
-  std::string program;                   // a path; no search of PATH
+  std::string program;                   // a path; no search of PATH; after the harness's emulator, if any
   std::vector<std::string> arguments;    // after argv[0], which is the program
   std::vector<std::string> environment;  // the whole environment, "NAME=value"
   // Standard output goes to this file (created or emptied) instead of the
@@ -89,6 +89,9 @@ class PtySession {
   // Bytes as typed at the keyboard: Enter is "\r".
   void type(std::string_view keys);
   void send_signal(int signal_number);
+  // False for a signal that the program's emulator has no number for (qemu's
+  // user mode cannot pass on the last two real-time signals).
+  static bool can_send_signal(int signal_number);
   // Bytes typed but not read by anyone: complete lines in canonical mode,
   // every byte otherwise. What a program leaves here, the shell would read.
   std::size_t unread_input() const;

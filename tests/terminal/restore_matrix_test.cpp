@@ -559,6 +559,9 @@ class OtherSignals : public ::testing::TestWithParam<std::tuple<const Wait*, int
 
 TEST_P(OtherSignals, RestoreTheTerminalFirst) {
   const auto [wait, signal_number] = GetParam();
+  if (!pty_harness::PtySession::can_send_signal(signal_number)) {
+    GTEST_SKIP() << "the programs' emulator cannot pass on " << signal_name(signal_number);
+  }
   const Program& program = *wait->program;
   ScreenSession terminal(pty_harness::distinctive_settings(), program.size);
   const termios before = terminal.pty().settings();

@@ -1,7 +1,9 @@
 // Whole runs of the built programs, each beside the least a program could do
 // for the same result, in the same harness:
 // - quinlar on piped input against a C program that only writes quinlar's
-//   output bytes;
+//   output bytes, and against another build of quinlar when one is given
+//   (--baseline-quinlar=PATH: benchmarks/run gives the build of the revision
+//   before the floating-point stop was detected in software);
 // - tamrel's time to its first frame in a pseudo-terminal against a bare
 //   ncurses program that draws a comparable screen once.
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -120,18 +123,19 @@ void run_piped(const char* path, std::string_view input, std::string& out) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(std::string(path) + " failed");
 }
 
-// Both programs must write the same bytes, or the pair compares nothing.
-bool same_output_as_reference() {
-  std::string quinlar, reference;
-  run_piped(QUINLAR_PATH, kSampleInput, quinlar);
+// Each program must write the bytes quinlar wrote when the reference writer
+// was built, or the pairs compare nothing.
+bool same_output_as_reference(const char* path) {
+  std::string program, reference;
+  run_piped(path, kSampleInput, program);
   run_piped(REFERENCE_WRITER_PATH, kSampleInput, reference);
-  return !quinlar.empty() && quinlar == reference;
+  return !program.empty() && program == reference;
 }
 
 void piped_run(benchmark::State& state, const char* path) {
   try {
-    if (!same_output_as_reference()) {
-      state.SkipWithError("quinlar and reference_writer write different bytes: rebuild");
+    if (!same_output_as_reference(path)) {
+      state.SkipWithError("the program and reference_writer write different bytes: rebuild");
       return;
     }
     std::string out;
@@ -219,4 +223,34 @@ BENCHMARK_CAPTURE(piped_run, reference_writer, REFERENCE_WRITER_PATH)->UseRealTi
 BENCHMARK_CAPTURE(first_frame, tamrel, TAMREL_PATH)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(first_frame, bare_ncurses, BARE_NCURSES_PATH)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+constexpr std::string_view kBaselineFlag = "--baseline-quinlar=";
+
+// Takes --baseline-quinlar=PATH out of the arguments; nullptr when absent.
+const char* take_baseline_path(int& argc, char** argv) {
+  const char* path = nullptr;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kBaselineFlag.data(), kBaselineFlag.size()) == 0) {
+      path = argv[i] + kBaselineFlag.size();
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return path;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* baseline = take_baseline_path(argc, argv)) {
+    benchmark::RegisterBenchmark("piped_run/quinlar_baseline", piped_run, baseline)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

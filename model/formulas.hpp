@@ -11,6 +11,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -106,6 +107,7 @@ Real eS(Real x, Real v) {
   const Real t1 = -0.01129 - (3.71484e-05 * x);
   const Real t2 = (2.052954e-07 * x) * x;
   const Real t3 = (t1 + t2) * v;
+  using std::fabs;
   return fabs(t3);
 }
 
@@ -113,34 +115,94 @@ template <class Real>
 Real eMW(Real h, Real es, Real s, Real eh) {
   const Real p = (h + k60) * es;
   const Real r = s * eh;
+  using std::fabs;
   return fabs(p) + fabs(r);
 }
 
-// The chains of model.hpp, step by step in the same order.
+// The chains of model.hpp, step by step in the same order, in two parts:
+// the head, the values that take logarithms, and the rest, which takes only
+// sums, differences, products and absolute values of them. In those
+// operations a value that is not finite makes every value computed from it
+// not finite, and every step of the rest reaches one of its results: where
+// the results of the rest are finite, so was every step, and none raised
+// anything (model.cpp makes use of it).
+
+template <class Real>
+struct EstimateHead {
+  Real h1, h2;
+};
+
+template <class Real>
+struct EstimateRest {
+  Real f, ss, m;
+};
+
 template <class Real, class PositiveLogarithm>
-EstimateChain estimate_chain(Real v11, Real v22, PositiveLogarithm positive_log10) {
+EstimateHead<Real> estimate_head(Real v11, Real v22, PositiveLogarithm positive_log10) {
   const Real h1 = H(v11, positive_log10);
   const Real h2 = H(v22, positive_log10);
+  return {h1, h2};
+}
+
+template <class Real>
+EstimateRest<Real> estimate_rest(Real h1, Real h2) {
   const Real f = h1 - h2;
   const Real ss = S(f);
   const Real m = MW(ss, h1);
-  return {h1.value(), h2.value(), f.value(), ss.value(), m.value()};
+  return {f, ss, m};
+}
+
+template <class Real>
+EstimateChain estimate_chain(const EstimateHead<Real>& head, const EstimateRest<Real>& rest) {
+  return {head.h1.value(), head.h2.value(), rest.f.value(), rest.ss.value(), rest.m.value()};
 }
 
 template <class Real, class PositiveLogarithm>
-ErrorChain error_chain(Real v11, Real ev11, Real v22, Real ev22, PositiveLogarithm positive_log10) {
+EstimateChain estimate_chain(Real v11, Real v22, PositiveLogarithm positive_log10) {
+  const EstimateHead<Real> head = estimate_head(v11, v22, positive_log10);
+  return estimate_chain(head, estimate_rest(head.h1, head.h2));
+}
+
+template <class Real>
+struct ErrorHead {
+  Real h1, eh1, h2, eh2;
+};
+
+template <class Real>
+struct ErrorRest {
+  Real f, ef, ss, ess, m, em;
+};
+
+template <class Real, class PositiveLogarithm>
+ErrorHead<Real> error_head(Real v11, Real ev11, Real v22, Real ev22, PositiveLogarithm positive_log10) {
   const Real h1 = H(v11, positive_log10);
   const Real eh1 = eH(v11, ev11, positive_log10);
   const Real h2 = H(v22, positive_log10);
   const Real eh2 = eH(v22, ev22, positive_log10);
+  return {h1, eh1, h2, eh2};
+}
+
+template <class Real>
+ErrorRest<Real> error_rest(Real h1, Real eh1, Real h2, Real eh2) {
   const Real f = h1 - h2;
   const Real ef = eh1 + eh2;
   const Real ss = S(f);
   const Real ess = eS(f, ef);
   const Real m = MW(ss, h1);
   const Real em = eMW(h1, ess, ss, eh1);
-  return {h1.value(), eh1.value(), h2.value(),  eh2.value(), f.value(),
-          ef.value(), ss.value(),  ess.value(), m.value(),   em.value()};
+  return {f, ef, ss, ess, m, em};
+}
+
+template <class Real>
+ErrorChain error_chain(const ErrorHead<Real>& head, const ErrorRest<Real>& rest) {
+  return {head.h1.value(), head.eh1.value(), head.h2.value(),  head.eh2.value(), rest.f.value(),
+          rest.ef.value(), rest.ss.value(),  rest.ess.value(), rest.m.value(),   rest.em.value()};
+}
+
+template <class Real, class PositiveLogarithm>
+ErrorChain error_chain(Real v11, Real ev11, Real v22, Real ev22, PositiveLogarithm positive_log10) {
+  const ErrorHead<Real> head = error_head(v11, ev11, v22, ev22, positive_log10);
+  return error_chain(head, error_rest(head.h1, head.eh1, head.h2, head.eh2));
 }
 
 }  // namespace model::formulas

@@ -83,9 +83,8 @@ std::set<std::string> needed_libraries(const std::vector<char>& elf) {
   if (elf.size() < EI_NIDENT || std::memcmp(elf.data(), ELFMAG, SELFMAG) != 0) return {};
   const bool little = elf[EI_DATA] == ELFDATA2LSB;
   const Layout layout{elf[EI_CLASS] == ELFCLASS64, little != (std::endian::native == std::endian::little)};
-  const std::uint64_t sections =
-      layout.wide ? read_at<std::uint64_t>(elf, offsetof(Elf64_Ehdr, e_shoff), layout)
-                  : read_at<std::uint32_t>(elf, offsetof(Elf32_Ehdr, e_shoff), layout);
+  const std::uint64_t sections = layout.wide ? read_at<std::uint64_t>(elf, offsetof(Elf64_Ehdr, e_shoff), layout)
+                                             : read_at<std::uint32_t>(elf, offsetof(Elf32_Ehdr, e_shoff), layout);
   const std::size_t entry_size = read_at<std::uint16_t>(
       elf, layout.wide ? offsetof(Elf64_Ehdr, e_shentsize) : offsetof(Elf32_Ehdr, e_shentsize), layout);
   const std::size_t count =

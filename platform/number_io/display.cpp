@@ -79,7 +79,7 @@ FixedParts split_fixed(std::uint32_t magnitude_bits) {
   const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
   if (e >= 0) return {shifted(m, e), 0};
 
-  const int k = -e;            // x = m / 2^k
+  const int k = -e;             // x = m / 2^k
   if (k >= 64) return {{}, 0};  // m·10^6 < 2^44, so below half a millionth
   const std::uint64_t integer = m >> k;
   // remainder < 2^24 and 10^6 < 2^20, so the product is below 2^44, and

@@ -83,21 +83,30 @@ TEST_P(Corpus, SameBytesAndStatus) {
 
 std::string case_name(const ::testing::TestParamInfo<std::string>& file) {
   std::string name = file.param;
-  std::replace_if(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
   return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzzed, Corpus, ::testing::ValuesIn(corpus_files()), case_name);
 
 // Entries where the programs' arithmetic and reading are at their edges.
+// clang-format off
 const char* const kExtremes[] = {
-    "0", "-0", "0.4", "0.39999998", "0.40000001", "0.4000001", "-0.6", "-0.59999996", "-0.60000002", "1", "10",
-    "100", "1e38", "3.4028235e38", "3.4028236e38", "3.5e38", "1e39", "-1e39", "1e999", "-1e999", "1.17549435e-38",
-    "1e-40", "1.4e-45", "7e-46", "1e-50", "2.5e-7", "999999.9999995", "340282356779733661637539395458142568448",
+    // the logarithm's domain edges
+    "0", "-0", "0.4", "0.39999998", "0.40000001", "0.4000001", "-0.6", "-0.59999996", "-0.60000002", "4e-1", "0.4e0",
+    "-.6",
+    // ordinary, and at and beyond the float range
+    "1", "10", "100", "+100", "9e9", "1e10", "1e38", "3.4028235e38", "3.4028236e38", "3.5e38", "1e39", "-1e39",
+    "1e999", "-1e999", "340282356779733661637539395458142568448", "999999.9999995",
+    // the smallest floats and below them
+    "1.17549435e-38", "1e-40", "1.4e-45", "7e-46", "1e-50", "2.5e-7",
     "0.0000000000000000000000000000000000000000000014012984643248170709237295832899161312802619418765157717570682838",
+    // what the scanner must stop in or refuse
     "1e", "1e+", "1e-", ".5", "5.", ".", "+", "-", "+.e5", "1,5", "3,5", "0x10", "inf", "nan", "00000000000000000001",
-    "1.0e0000000000000000000000000000000000001", "+100", "-.6", "4e-1", "0.4e0", "9e9", "1e10",
+    "1.0e0000000000000000000000000000000000001",
 };
+// clang-format on
 
 const char* const kSeparators[] = {" ", "\n", "\n", "\r\n", "\t", "  ", "\n\n", " \n"};
 
@@ -113,7 +122,7 @@ class DialogueDraw {
       input += kSeparators[pick(std::size(kSeparators))];
     }
     switch (pick(8)) {
-      case 0: input += "\x1a"; break;               // Ctrl+Z
+      case 0: input += "\x1a"; break;                       // Ctrl+Z
       case 1: input.resize(pick(input.size() + 1)); break;  // cut off anywhere
       case 2: input += stray_bytes(); break;
       default: break;

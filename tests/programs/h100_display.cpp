@@ -32,8 +32,7 @@ void write_line(std::uint32_t bits) {
   const float h = fpu::narrow_to_float(model::H(u));
   char number[number_io::kDisplayCapacity];
   const std::size_t n = number_io::format_displayed(h, number_io::NegativeZero::keep_sign, number);
-  std::printf("%08x %.*s %x %x\n", static_cast<unsigned>(bits), static_cast<int>(n), number, g_reports,
-              fpu::raised());
+  std::printf("%08x %.*s %x %x\n", static_cast<unsigned>(bits), static_cast<int>(n), number, g_reports, fpu::raised());
 }
 
 }  // namespace

@@ -468,7 +468,7 @@ bool PtySession::reap() {
   int status = 0;
   if (wait_for_pid(pid_, status, WNOHANG) != pid_) return false;
   end_ = WIFSIGNALED(status) ? ProcessEnd::signalled(from_emulator_signal(WTERMSIG(status)))
-                              : ProcessEnd::exited(WEXITSTATUS(status));
+                             : ProcessEnd::exited(WEXITSTATUS(status));
   return true;
 }
 

@@ -3,27 +3,20 @@
 // exceptions it raised: "<bits> <displayed> <reports> <exceptions>", all but
 // the displayed value in hex.
 //
-//   h100_display FIRST LAST    (bit patterns in hex, both included)
+//   h100_display FIRST LAST    (float_range.hpp)
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "fpu/checked_double.hpp"
 #include "fpu/environment.hpp"
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
+#include "programs/float_range.hpp"
 
 namespace {
 
 unsigned g_reports = 0;
-
-bool parse_bits(const char* text, std::uint32_t& bits) {
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text, &end, 16);
-  bits = static_cast<std::uint32_t>(value);
-  return *text != '\0' && *end == '\0' && value <= 0xffffffffu;
-}
 
 void write_line(std::uint32_t bits) {
   g_reports = 0;
@@ -39,15 +32,4 @@ void write_line(std::uint32_t bits) {
 
 void model::deliver_fault_report(const char*) { ++g_reports; }
 
-int main(int argc, char** argv) {
-  std::uint32_t first = 0, last = 0;
-  if (argc != 3 || !parse_bits(argv[1], first) || !parse_bits(argv[2], last) || first > last) {
-    std::fprintf(stderr, "usage: h100_display FIRST LAST (float bit patterns in hex)\n");
-    return 2;
-  }
-  for (std::uint32_t bits = first;; ++bits) {
-    write_line(bits);
-    if (bits == last) break;
-  }
-  return std::fflush(stdout) == 0 ? 0 : 1;
-}
+int main(int argc, char** argv) { return float_range::write_lines(argc, argv, write_line); }

@@ -10,7 +10,7 @@
 // - inf - inf, 0 * inf, 0 / 0 and inf / inf raise invalid operation, with
 //   x86's default NaN, its sign bit set;
 // - finite non-zero / zero raises division by zero;
-// - an infinite result of finite operands raises overflow;
+// - any other infinite result of finite operands raises overflow;
 // - any other arithmetic with infinities raises nothing.
 // Some units give NaN results of their own (RISC-V a positive canonical
 // NaN), so every NaN result is made here from the operands' bits.

@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/model.hpp"
 #include "fpu/environment.hpp"
 #include "fpu/trap_runner.hpp"
+#include "model/model.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"

@@ -25,7 +25,6 @@ using number_io::kEnd;
 using number_io::ScanResult;
 using number_io::ScanStatus;
 
-
 [[noreturn]] void fail(const char* what, std::size_t offset) {
   std::fprintf(stderr, "scan_float_fuzzer: %s (scan starting at byte %zu)\n", what, offset);
   std::abort();

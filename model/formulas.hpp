@@ -119,7 +119,7 @@ Real eMW(Real h, Real es, Real s, Real eh) {
   return fabs(p) + fabs(r);
 }
 
-// The chains of model.hpp, step by step in the same order, in two parts:
+// The chains of model.hpp, step by step in the same order, in two pieces:
 // the head, the values that take logarithms, and the rest, which takes only
 // sums, differences, products and absolute values of them. In those
 // operations a value that is not finite makes every value computed from it

@@ -20,7 +20,7 @@ fpu::Trap run_with_fp_support(F&& program_main) {
 }
 
 // The name the support gives the exception that stopped a run, as its stop
-// box shows it (none for fpu::Trap::none, which stops nothing).
+// box shows it; an empty one for fpu::Trap::none, which stops nothing.
 const char* fp_exception_name(fpu::Trap trap);
 
 }  // namespace text_window

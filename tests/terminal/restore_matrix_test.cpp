@@ -526,8 +526,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, RestoreMatrix, ::testing::ValuesIn(all_cells()),
 // Beyond the matrix's columns: at each of quinlar's waits, each of these
 // restores the terminal before it takes its default action.
 std::vector<int> quinlar_other_ending_signals() {
-  return {SIGQUIT, SIGILL,  SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGPIPE,   SIGALRM,  SIGUSR1,  SIGUSR2, SIGPROF,
-          SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+  return {SIGQUIT,   SIGILL,  SIGABRT, SIGBUS, SIGFPE,  SIGSEGV, SIGPIPE, SIGALRM,   SIGUSR1,  SIGUSR2, SIGPROF,
+          SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
 }
 
 const Wait* const kQuinlarWaits[] = {&kQuinlarPrompt1, &kQuinlarPrompt2, &kQuinlarPrompt3, &kQuinlarPrompt4,

@@ -13,7 +13,7 @@ constexpr std::uint32_t kFloatQuietNaN = 0x7fc0'0000u;
 // The fraction bits a double has beyond a float's.
 constexpr int kFractionBitsDropped = 52 - 23;
 
-std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t bits_of(double x) { return fpu::bit_cast<std::uint64_t>(x); }
 bool is_nan(double x) { return (bits_of(x) & ~kSignBit) > kDoubleExponentBits; }
 bool is_infinity(double x) { return (bits_of(x) & ~kSignBit) == kDoubleExponentBits; }
 bool is_zero(double x) { return (bits_of(x) & ~kSignBit) == 0; }
@@ -22,7 +22,7 @@ bool is_signaling_nan(double x) { return is_nan(x) && (bits_of(x) & kQuietBit) =
 // The first NaN operand, quieted.
 double propagated_nan(double a, double b) {
   if (is_signaling_nan(a) || is_signaling_nan(b)) raise(kInvalid);
-  return std::bit_cast<double>(bits_of(is_nan(a) ? a : b) | kQuietBit);
+  return fpu::bit_cast<double>(bits_of(is_nan(a) ? a : b) | kQuietBit);
 }
 
 // `infinite_from_finite` is what an infinite result of finite operands raises.
@@ -30,7 +30,7 @@ double settled(double a, double b, double processor_result, Exception infinite_f
   if (is_nan(a) || is_nan(b)) return propagated_nan(a, b);
   if (is_nan(processor_result)) {
     raise(kInvalid);
-    return std::bit_cast<double>(kDefaultNaN);
+    return fpu::bit_cast<double>(kDefaultNaN);
   }
   if (!is_infinity(a) && !is_infinity(b)) raise(infinite_from_finite);
   return processor_result;
@@ -54,10 +54,10 @@ float non_finite_narrowing(double x) {
   if (is_nan(x)) {
     if (is_signaling_nan(x)) raise(kInvalid);
     const auto payload = static_cast<std::uint32_t>((bits & kFractionBits) >> kFractionBitsDropped);
-    return std::bit_cast<float>(sign | kFloatQuietNaN | payload);
+    return fpu::bit_cast<float>(sign | kFloatQuietNaN | payload);
   }
   if (!is_infinity(x)) raise(kOverflow);
-  return std::bit_cast<float>(sign | kFloatExponentBits);
+  return fpu::bit_cast<float>(sign | kFloatExponentBits);
 }
 
 }  // namespace fpu

@@ -16,9 +16,9 @@
 // NaN), so every NaN result is made here from the operands' bits.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
+#include "fpu/bit_cast.hpp"
 #include "fpu/environment.hpp"
 
 namespace fpu {
@@ -28,10 +28,10 @@ inline constexpr std::uint32_t kFloatExponentBits = 0x7f80'0000u;
 
 // Neither infinite nor a NaN, from the bits alone.
 constexpr bool is_finite(double x) {
-  return (std::bit_cast<std::uint64_t>(x) & kDoubleExponentBits) != kDoubleExponentBits;
+  return (fpu::bit_cast<std::uint64_t>(x) & kDoubleExponentBits) != kDoubleExponentBits;
 }
 constexpr bool is_finite(float x) {
-  return (std::bit_cast<std::uint32_t>(x) & kFloatExponentBits) != kFloatExponentBits;
+  return (fpu::bit_cast<std::uint32_t>(x) & kFloatExponentBits) != kFloatExponentBits;
 }
 
 // What an operation with a result that is not finite gives, and the
@@ -67,7 +67,7 @@ class CheckedDouble {
 
   // The sign bit cleared, a NaN's too; nothing is raised.
   friend CheckedDouble fabs(CheckedDouble x) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x.value_) & ~kSignBit);
+    return fpu::bit_cast<double>(fpu::bit_cast<std::uint64_t>(x.value_) & ~kSignBit);
   }
 
  private:

@@ -10,12 +10,12 @@
 // tests (positive and finite, or a NaN) to its base-10 logarithm.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 
+#include "fpu/bit_cast.hpp"
 #include "model/model.hpp"
 
 namespace model::formulas {
@@ -32,10 +32,10 @@ inline constexpr float k180 = 180.0f;
 inline constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
 inline constexpr std::uint64_t kInfinityBits = 0x7ff0'0000'0000'0000u;
 
-inline std::uint64_t magnitude_bits(double x) { return std::bit_cast<std::uint64_t>(x) & ~kSignBit; }
+inline std::uint64_t magnitude_bits(double x) { return fpu::bit_cast<std::uint64_t>(x) & ~kSignBit; }
 inline bool is_zero(double x) { return magnitude_bits(x) == 0; }
-inline bool has_sign_bit(double x) { return (std::bit_cast<std::uint64_t>(x) & kSignBit) != 0; }
-inline bool is_positive_infinity(double x) { return std::bit_cast<std::uint64_t>(x) == kInfinityBits; }
+inline bool has_sign_bit(double x) { return (fpu::bit_cast<std::uint64_t>(x) & kSignBit) != 0; }
+inline bool is_positive_infinity(double x) { return fpu::bit_cast<std::uint64_t>(x) == kInfinityBits; }
 inline bool is_nan(double x) { return magnitude_bits(x) > kInfinityBits; }
 
 inline double report_log10_fault(const char* kind, double substitute) {

@@ -1,7 +1,8 @@
 #include "numerics/logarithm.hpp"
 
-#include <bit>
 #include <cstdint>
+
+#include "fpu/bit_cast.hpp"
 
 namespace numerics {
 namespace {
@@ -55,9 +56,9 @@ struct Reduced {
 
 Reduced reduce(double x) {
   int k = 0;
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  std::uint64_t bits = fpu::bit_cast<std::uint64_t>(x);
   if ((bits & kExponentBits) == 0) {  // subnormal: scale it into the normal range
-    bits = std::bit_cast<std::uint64_t>(x * 0x1p54);
+    bits = fpu::bit_cast<std::uint64_t>(x * 0x1p54);
     k = -54;
   }
   k += static_cast<int>(bits >> 52) - 1023;
@@ -68,7 +69,7 @@ Reduced reduce(double x) {
   } else {
     m |= 0x3ff0'0000'0000'0000u;  // exponent of [1, 2)
   }
-  return {k, std::bit_cast<double>(m)};
+  return {k, fpu::bit_cast<double>(m)};
 }
 
 // ln(1 + f) for f in [sqrt(1/2) - 1, sqrt(2) - 1], as hi + lo. With
@@ -94,7 +95,7 @@ Pair log1p_reduced(double f) {
 }  // namespace
 
 double log10(double x) {
-  if ((std::bit_cast<std::uint64_t>(x) & kExponentBits) == kExponentBits) return x;
+  if ((fpu::bit_cast<std::uint64_t>(x) & kExponentBits) == kExponentBits) return x;
   const Reduced reduced = reduce(x);
   const Pair ln = log1p_reduced(reduced.m - 1.0);  // m - 1 is exact
   // log10(x) = k·log10(2) + ln(1 + f) / ln(10), summed in two parts.

@@ -1,10 +1,11 @@
 #include "platform/number_io/display.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+
+#include "fpu/bit_cast.hpp"
 
 // The conversion is the project's own, not the C library's "%f", because no runtime's writes what the programs must.
 // Measured with a MinGW-w64 10 build (gcc 12, msvcrt) under Wine 8.0, whose msvcrt.dll is its own, and with glibc 2.36:
@@ -107,7 +108,7 @@ std::size_t write_decimal(WideInteger value, char* out) {
 }  // namespace
 
 std::size_t format_displayed(float x, NegativeZero rule, char (&out)[kDisplayCapacity]) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t bits = fpu::bit_cast<std::uint32_t>(x);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t magnitude = bits & 0x7fffffffu;
   if (magnitude == 0x7f800000u) return copy_text(negative ? "-INF" : "+INF", out);

@@ -31,14 +31,21 @@ std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) 
   return used;
 }
 
-std::string_view without_exe(std::string_view name) {
-  constexpr std::string_view kExe = ".exe";
-  if (name.size() <= kExe.size()) return name;
-  const std::size_t stem = name.size() - kExe.size();
-  for (std::size_t i = 0; i < kExe.size(); ++i) {
-    if ((name[stem + i] | 0x20) != kExe[i]) return name;
+// The name without the given extension (".exe" in any case), unless the
+// extension is all there is.
+std::string_view without_extension(std::string_view name, std::string_view extension) {
+  if (name.size() <= extension.size()) return name;
+  const std::size_t stem = name.size() - extension.size();
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    if ((name[stem + i] | 0x20) != extension[i]) return name;
   }
   return {name.data(), stem};
+}
+
+// A page or script names the program without ".js" or ".html".
+std::string_view script_stem(std::string_view name) {
+  const std::string_view without_js = without_extension(name, ".js");
+  return without_js.size() != name.size() ? without_js : without_extension(name, ".html");
 }
 
 std::string_view file_name(std::string_view path, ProgramFile::PathStyle style) {
@@ -46,7 +53,11 @@ std::string_view file_name(std::string_view path, ProgramFile::PathStyle style) 
   const std::size_t slash = path.find_last_of(windows ? std::string_view("\\/") : std::string_view("/"));
   const std::string_view name =
       slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
-  return windows ? without_exe(name) : name;
+  switch (style) {
+    case ProgramFile::PathStyle::windows: return without_extension(name, ".exe");
+    case ProgramFile::PathStyle::script: return script_stem(name);
+    default: return name;
+  }
 }
 
 }  // namespace

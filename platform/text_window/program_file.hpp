@@ -15,8 +15,9 @@ class ProgramFile {
   ProgramFile();
   // How the system writes paths: Windows separates folders with either
   // slash, and its program files end in ".exe", which the name leaves out
-  // as the module name does.
-  enum class PathStyle { posix, windows };
+  // as the module name does; a script that loads a WebAssembly program
+  // (tamrel.js, tamrel.html) is named without its extension in the same way.
+  enum class PathStyle { posix, windows, script };
   // For a given path; used by the above and by tests.
   explicit ProgramFile(std::string_view path, PathStyle style = PathStyle::posix);
 

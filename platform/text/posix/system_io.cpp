@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +11,6 @@
 #include "platform/text/text_stream.hpp"
 
 namespace text {
-
-bool is_terminal(int fd) noexcept { return ::isatty(fd) == 1; }
 
 long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
   ssize_t n;
@@ -51,14 +48,6 @@ void reserve_standard_descriptors() noexcept {
     const int reserved = ::open("/dev/null", O_RDONLY);
     if (reserved != fd && reserved >= 0) ::close(reserved);
   }
-}
-
-std::string_view line_end(int fd) noexcept {
-  termios settings{};
-  if (::tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0) {
-    return "\n";
-  }
-  return "\r\n";
 }
 
 }  // namespace text

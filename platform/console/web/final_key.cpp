@@ -1,0 +1,95 @@
+#include "platform/console/final_key.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "platform/text/code_pages.hpp"
+#include "platform/text/key_decoder.hpp"
+#include "platform/text/system_io.hpp"
+#include "platform/text/text_stream.hpp"
+#include "platform/text/web/host.hpp"
+
+namespace console {
+namespace {
+
+using text::Key;
+using text::TerminalCharset;
+using text::write_all;
+
+// The bytes of one read: a key's whole sequence comes in one, as the
+// terminal sends it at once. There is no timed wait on this host, so the
+// bytes that follow a key's first are those of the same read.
+class ReadKeySource final : public text::KeySource {
+ public:
+  int get() override {
+    if (next_ == end_) fill();
+    return next_ == end_ ? kEnd : bytes_[next_++];
+  }
+  int get_soon() override { return next_ == end_ ? kEnd : bytes_[next_++]; }
+
+ private:
+  void fill() {
+    const long n = text::read_some(text::kStandardInput, bytes_, sizeof bytes_);
+    next_ = 0;
+    end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
+  unsigned char bytes_[32];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+// The key's code page 437 code: a character's own, a control code's value
+// (Enter as CR, however the line break came); 0 for everything else,
+// which has none.
+int code_of(const Key& key) {
+  if (key.kind == Key::Kind::end) return kNoKey;
+  if (key.modifiers != 0) return 0;
+  if (key.kind == Key::Kind::control) return key.character == '\n' ? '\r' : static_cast<int>(key.character);
+  if (key.kind != Key::Kind::character) return 0;
+  const int code = text::cp437_byte_for(key.character);
+  return code < 0 ? 0 : code;
+}
+
+// The terminal to echo on, never standard output when that is redirected:
+// node's controlling terminal, or the page's terminal emulator.
+int open_echo_descriptor() {
+  if (text::web::runs_under_node()) return ::open("/dev/tty", O_WRONLY);
+  return ::dup(text::kStandardOutput);
+}
+
+// Enter only returns the cursor to column 1. Any other character is shown
+// as its glyph, followed by a line break so that what comes after the
+// program starts on a line of its own; a key without a code shows nothing.
+void echo_key(int code, const TerminalCharset& charset) {
+  if (code == 0 || code == kNoKey) return;
+  const int fd = open_echo_descriptor();
+  if (fd < 0) return;
+  if (code == '\r') {
+    write_all(fd, "\r", 1);
+  } else {
+    char glyph[TerminalCharset::kMaxBytes];
+    const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
+    write_all(fd, glyph, n);
+    const std::string_view line_break = text::line_end(text::kStandardOutput);
+    write_all(fd, line_break.data(), line_break.size());
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+int read_key_with_echo(TerminalGuard& terminal) {
+  if (!terminal.is_terminal()) return kNoKey;
+  const TerminalCharset charset;
+  terminal.enter_key_mode();
+  ReadKeySource keys;
+  const int code = code_of(text::KeyDecoder(keys, charset.is_utf8()).next());
+  echo_key(code, charset);
+  terminal.restore();
+  return code;
+}
+
+}  // namespace console

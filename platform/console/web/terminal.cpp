@@ -1,0 +1,83 @@
+// The terminal behind standard input, as the module's host has it. Under
+// node it is the process's terminal, whose settings are read and set by
+// stty on that terminal (node's own raw mode would make the descriptor
+// non-blocking, and the program's reads would then fail); in a page the
+// page's terminal emulator is told the mode through Module.terminalMode, if
+// the page gives one.
+#include "platform/console/terminal.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/text/system_io.hpp"
+#include "platform/text/web/host.hpp"
+
+namespace console {
+namespace {
+
+// Each returns whether the settings were taken or set.
+EM_JS(int, node_capture_terminal, (), {
+  const result = require('child_process').spawnSync('stty', ['-g'], {stdio : [ 0, 'pipe', 'ignore' ]});
+  if (result.status !== 0) return 0;
+  Module['oilweightTerminalSettings'] = result.stdout.toString().trim();
+  return 1;
+});
+
+EM_JS(int, node_set_terminal, (int mode), {
+  const settings = [
+    [Module['oilweightTerminalSettings']],
+    [ 'icanon', 'echo', 'isig', 'icrnl', '-igncr', 'susp', 'undef' ],
+    [ '-icanon', '-echo', '-isig', '-iexten', '-ixon', '-icrnl', '-inlcr', '-igncr', '-istrip', 'min', '1', 'time', '0' ],
+  ][mode];
+  if (mode !== 0) settings.unshift(Module['oilweightTerminalSettings']);
+  return require('child_process').spawnSync('stty', settings, {stdio : [ 0, 'ignore', 'ignore' ]}).status === 0;
+});
+
+EM_JS(void, page_set_terminal, (int mode), {
+  if (typeof Module['terminalMode'] == 'function') Module['terminalMode']([ 'restore', 'line', 'key' ][mode]);
+});
+
+// The modes, as the scripts above number them.
+enum Mode { kFound = 0, kLine = 1, kKey = 2 };
+
+bool g_captured = false;
+
+void apply(Mode mode) noexcept {
+  if (text::web::runs_under_node()) {
+    node_set_terminal(mode);
+  } else {
+    page_set_terminal(mode);
+  }
+}
+
+void restore_at_exit() { restore_terminal(); }
+
+}  // namespace
+
+void restore_terminal() noexcept {
+  if (g_captured) apply(kFound);
+}
+
+TerminalGuard::TerminalGuard() {
+  if (!text::is_terminal(text::kStandardInput)) return;
+  g_captured = !text::web::runs_under_node() || node_capture_terminal() != 0;
+  if (g_captured) std::atexit(restore_at_exit);
+}
+
+TerminalGuard::~TerminalGuard() { restore(); }
+
+bool TerminalGuard::is_terminal() const { return g_captured; }
+
+// Each mode starts from the settings found, as on POSIX systems.
+void TerminalGuard::enter_line_mode() {
+  if (g_captured) apply(kLine);
+}
+
+void TerminalGuard::enter_key_mode() {
+  if (g_captured) apply(kKey);
+}
+
+void TerminalGuard::restore() { restore_terminal(); }
+
+}  // namespace console

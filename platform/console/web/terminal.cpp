@@ -39,6 +39,7 @@ EM_JS(void, page_set_terminal, (int mode), {
 enum Mode { kFound = 0, kLine = 1, kKey = 2 };
 
 bool g_captured = false;
+bool g_changed = false;  // a mode other than the one found is set
 
 void apply(Mode mode) noexcept {
   if (text::web::runs_under_node()) {
@@ -46,6 +47,7 @@ void apply(Mode mode) noexcept {
   } else {
     page_set_terminal(mode);
   }
+  g_changed = mode != kFound;
 }
 
 void restore_at_exit() { restore_terminal(); }
@@ -53,7 +55,7 @@ void restore_at_exit() { restore_terminal(); }
 }  // namespace
 
 void restore_terminal() noexcept {
-  if (g_captured) apply(kFound);
+  if (g_changed) apply(kFound);
 }
 
 TerminalGuard::TerminalGuard() {

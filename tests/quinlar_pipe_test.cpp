@@ -14,6 +14,8 @@
 namespace {
 
 using test_support::FailedOutput;
+using test_support::FailedStream;
+using test_support::Input;
 using test_support::Output;
 using test_support::ReaderLeaves;
 using test_support::RunOptions;
@@ -151,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
                      stop_lines("Overflow"), 3, 0},
         FailedOutput{"ReaderGoneAndSigpipeIgnoredAndTheStop", QUINLAR_PATH, kStop,
                      {.output = Output::reader_gone, .sigpipe_ignored = true}, stop_lines("Overflow"), 3, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Reports that cannot be written and input that cannot be read are said
+// once the dialogue is over, as far as standard error still takes it, with
+// the failure status; the stop's status stands before them. A read error
+// ends the input as its end does: every entry is zero.
+class QuinlarStreamFails : public ::testing::TestWithParam<FailedStream> {};
+
+TEST_P(QuinlarStreamFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
+
+constexpr const char* kDomain = "0\n1\n10\n0.1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, QuinlarStreamFails,
+    ::testing::Values(
+        FailedStream{"ErrorFullDevice", QUINLAR_PATH, kDomain, {.error_output = Output::full_device}, "", 1},
+        FailedStream{"ErrorClosed", QUINLAR_PATH, kDomain, {.error_output = Output::closed}, "", 1},
+        FailedStream{"ErrorFullDeviceNeverWritten", QUINLAR_PATH, kSample, {.error_output = Output::full_device}, "",
+                     0},
+        FailedStream{"ErrorFullDeviceAndTheStop", QUINLAR_PATH, kStop, {.error_output = Output::full_device}, "", 3},
+        FailedStream{"InputDirectory", QUINLAR_PATH, "", {.input = Input::directory},
+                     reports(2, "DOMAIN") + "quinlar: standard input: Is a directory\r\n", 1},
+        FailedStream{"InputDirectoryAndOutputFull", QUINLAR_PATH, "",
+                     {.output = Output::full_device, .input = Input::directory},
+                     reports(2, "DOMAIN") + "quinlar: standard input: Is a directory\r\n" +
+                         "quinlar: No space left on device\r\n",
+                     1}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // As `quinlar 2>err | head -c 512`: the reader has taken the first block and

@@ -14,6 +14,8 @@
 namespace {
 
 using test_support::FailedOutput;
+using test_support::FailedStream;
+using test_support::Input;
 using test_support::Output;
 using test_support::RunOptions;
 using test_support::RunResult;
@@ -114,6 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
                      boxes(1, "DOMAIN") + "tamrel: No space left on device\r\n", 1, 0},
         FailedOutput{"FullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.output = Output::full_device},
                      "direct_h_call: log10: SING error\r\ndirect_h_call: Floating Point: Overflow\r\n", 3, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Boxes that cannot be written and input that cannot be read are said once
+// the dialogue is over, as far as standard error still takes it, with the
+// failure status; the stop's status stands before them.
+class TamrelStreamFails : public ::testing::TestWithParam<FailedStream> {};
+
+TEST_P(TamrelStreamFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TamrelStreamFails,
+    ::testing::Values(
+        FailedStream{"ErrorFullDevice", TAMREL_PATH, "0\n10\n", {.error_output = Output::full_device}, "", 1},
+        FailedStream{"ErrorClosed", TAMREL_PATH, "0\n10\n", {.error_output = Output::closed}, "", 1},
+        FailedStream{"ErrorFullDeviceNeverWritten", TAMREL_PATH, "100\n10\n", {.error_output = Output::full_device},
+                     "", 0},
+        FailedStream{"ErrorFullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.error_output = Output::full_device}, "",
+                     3},
+        FailedStream{"InputDirectory", TAMREL_PATH, "", {.input = Input::directory},
+                     boxes(2, "DOMAIN") + "tamrel: standard input: Is a directory\r\n", 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TamrelStop, DirectCallOfHWithPointFourStopsOnOverflow) {

@@ -35,6 +35,7 @@
 namespace {
 
 using pty_harness::Ends;
+using pty_harness::Job;
 using pty_harness::ProcessEnd;
 using pty_harness::SameSettings;
 using pty_harness::ScreenArea;
@@ -281,11 +282,13 @@ class TamrelAtTerminal : public ::testing::Test {
     start_in(kXtermEnvironment, size, program);
   }
   void start_in(const std::vector<std::string>& environment, const winsize& size = kWholeWindow,
-                const std::string& program = TAMREL_PATH) {
+                const std::string& program = TAMREL_PATH, Job job = Job::session_leader) {
     terminal_.emplace(pty_harness::distinctive_settings(), size);
     settings_before_ = terminal_->pty().settings();
-    terminal_->start({program, {}, environment, std::nullopt});
+    terminal_->start({program, {}, environment, std::nullopt, job});
   }
+  // As a shell with job control starts it.
+  void start_as_job(Job job, const winsize& size = kWholeWindow) { start_in(kXtermEnvironment, size, TAMREL_PATH, job); }
   const termios& settings_before() const { return settings_before_; }
 
   ScreenSession& terminal() { return *terminal_; }
@@ -1118,6 +1121,83 @@ TEST_F(TamrelAtTerminal, DrawsItselfAgainWhenTheTerminalIsResized) {
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
 }
+
+// --- the terminal's size changing -------------------------------------------------
+
+// What the screen shows, row by row, trailing blanks dropped.
+std::vector<std::string> trimmed_rows(const VtermScreen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < screen.rows(); ++row) rows.push_back(screen.trimmed_row(row));
+  return rows;
+}
+
+AssertionResult SameRows(const std::vector<std::string>& expected, const VtermScreen& screen) {
+  const std::vector<std::string> shown = trimmed_rows(screen);
+  if (shown == expected) return AssertionSuccess();
+  AssertionResult failure = AssertionFailure();
+  failure << "the screen is not what it was at this size:\n";
+  for (std::size_t row = 0; row < std::max(shown.size(), expected.size()); ++row) {
+    const std::string was = row < expected.size() ? expected[row] : "(none)";
+    const std::string now = row < shown.size() ? shown[row] : "(none)";
+    if (was != now) failure << "  row " << row << " was \"" << was << "\", now \"" << now << "\"\n";
+  }
+  return failure << screen.dump();
+}
+
+// A shrink keeps the title bar on the first row and the cursor's row in
+// view, the rows above it as the window has them; growing back shows the
+// window as before. The terminal keeps what it showed as it likes (libvterm
+// scrolls the lines above the cursor away, as xterm does): the program
+// draws the whole screen anew.
+struct Resize {
+  const char* name;
+  winsize start;
+  winsize smaller;
+  bool with_a_box;
+};
+
+void PrintTo(const Resize& r, std::ostream* os) { *os << r.name; }
+
+class ResizedTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Resize> {};
+
+TEST_P(ResizedTerminal, ShowsTheWholeWindowAtEachSize) {
+  const Resize& resize = GetParam();
+  start(TAMREL_PATH, resize.start);
+  ASSERT_TRUE(resize.with_a_box ? at_message_box() : at_first_prompt());
+  const std::vector<std::string> before = trimmed_rows(screen());
+  terminal().resize(resize.smaller);
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_TRUE(TitleBarShows(screen(), program_title(TAMREL_PATH)));
+  if (resize.with_a_box) {
+    EXPECT_TRUE(find_message_box(screen())) << "no whole frame" << screen().dump();
+  } else {
+    const std::vector<std::string> lines = window_lines({kPrompt100});
+    const int in_view = resize.smaller.ws_row - kFirstWindowRow;
+    const int top = static_cast<int>(lines.size()) + 1 - in_view;  // the cursor's row last
+    std::vector<std::string> shown(lines.begin() + top, lines.end());
+    EXPECT_TRUE(WindowShows(screen(), shown));
+    EXPECT_EQ(screen().cursor(), (ScreenPosition{resize.smaller.ws_row - 1, 0})) << screen().dump();
+  }
+  terminal().resize(resize.start);
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_TRUE(SameRows(before, screen()));
+  if (resize.with_a_box) {
+    ASSERT_TRUE(enter("\r"));
+    EXPECT_TRUE(WindowShows(screen(), window_lines(kCommaRows, kCommaResults)));
+  } else {
+    ASSERT_TRUE(enter("100\r"));
+    ASSERT_TRUE(enter("10\r"));
+    EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, "100", kPrompt210, "10", "", ""}, kSampleResults)));
+  }
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ResizedTerminal,
+    ::testing::Values(Resize{"ShorterAndBack", {30, 80, 0, 0}, {10, 80, 0, 0}, false},
+                      Resize{"NarrowerAndShorterAndBackWithABox", {40, 80, 0, 0}, {15, 60, 0, 0}, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- message boxes on small terminals ----------------------------------------------
 

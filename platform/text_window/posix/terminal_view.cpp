@@ -33,12 +33,16 @@ constexpr std::string_view kPopTitle = "\033[23;0t";
 constexpr wchar_t kMoreLeft = L'<';
 constexpr wchar_t kMoreRight = L'>';
 
-// The new size is taken here, out of the signal handler.
+// The new size is taken here, out of the signal handler. What the terminal
+// shows after a change of size is its own affair (xterm scrolls rows away
+// to keep the cursor's, tmux cuts them off), so nothing on the screen is
+// taken as known: the next update clears it and draws all of it.
 Event resize_event() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
+  clearok(curscr, TRUE);
   return {Event::resize};
 }
 
@@ -351,7 +355,7 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
     }
     if (e.kind == Event::resize) {
       frame_.valid = false;
-      clamp_view();
+      follow_cursor(window);
       draw(window, false);
     }
   }

@@ -91,6 +91,10 @@ bool TerminalView::open(int closing_status) {
   if (open_) return true;
   termios found{};
   if (!terminal_capabilities::can_draw_window() || ::tcgetattr(STDOUT_FILENO, &found) != 0) return false;
+  // Setting the terminal as it is changes nothing, but in the background it
+  // stops the program (SIGTTOU) until the shell brings it to the foreground:
+  // nothing is drawn, and no mode set, while the shell has the terminal.
+  if (::tcsetattr(STDOUT_FILENO, TCSANOW, &found) != 0) return false;
   terminal_guard::hold_signals();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     terminal_guard::disarm();
@@ -119,6 +123,21 @@ bool TerminalView::open(int closing_status) {
                                                    .wake_fd = terminal_guard::wake_descriptor()});
   decoder_.emplace(*keys_, text::TerminalCharset().is_utf8());
   return true;
+}
+
+// After a stop the terminal is as the shell left it: ncurses takes it as
+// given back (endwin), and the next update sets its modes and its screen
+// again and draws all of it; the modes of the program's own go again too,
+// and the title is set anew. In the background the first change of the
+// terminal's settings stops the program again, until it is in the foreground.
+void TerminalView::take_terminal_again() {
+  endwin();
+  if (reports_mouse_) write_to_terminal(kMouseOn);
+  if (sets_terminal_title_) {
+    write_to_terminal(kPushTitle);
+    shown_title_[0] = '\0';
+  }
+  frame_.valid = false;
 }
 
 void TerminalView::set_closing_status(int status) { terminal_guard::set_closing_status(status); }
@@ -296,6 +315,11 @@ void TerminalView::show(const TextWindow& window) {
 Event TerminalView::wait_event(Breaks breaks) {
   for (;;) {
     terminal_guard::drain();
+    if (terminal_guard::take_continued()) {
+      take_terminal_again();
+      terminal_guard::take_resize();  // the size is taken now in any case
+      return resize_event();
+    }
     if (terminal_guard::take_resize()) return resize_event();
     if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
     const text::Key key = decoder_->next();

@@ -47,6 +47,7 @@ class TerminalView {
 
  private:
   enum class Breaks { taken, left_pending };
+  void take_terminal_again();
   // The next key, signal or hang-up.
   Event wait_event(Breaks breaks);
 

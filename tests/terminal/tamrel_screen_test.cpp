@@ -798,6 +798,53 @@ TEST_P(SessionEndAtTheStop, EndsWithTheStopStatus) {
 INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSessionEnds),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// --- a click in two halves -------------------------------------------------------
+
+// The button released a moment after it was pressed, as a hand does it. A
+// button of the window acts on the release; the program that ends on it
+// has read it, so nothing of the click is left for the shell.
+struct SlowClick {
+  const char* name;
+  const char* program;
+  std::string_view pressed_on;   // the text of the button pressed
+  std::string_view released_on;  // where the button is let go
+  std::optional<ProcessEnd> end;  // none: the program goes on
+};
+
+void PrintTo(const SlowClick& c, std::ostream* os) { *os << c.name; }
+
+class SlowClickAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<SlowClick> {};
+
+TEST_P(SlowClickAtTerminal, ActsOnTheReleaseAndLeavesNothingUnread) {
+  const SlowClick& click = GetParam();
+  start(click.program);
+  if (click.program == std::string_view(DIRECT_H_CALL_PATH)) {
+    ASSERT_TRUE(ScreenShows(terminal(), "log10: SING error"));
+    ASSERT_TRUE(enter("\r"));
+    ASSERT_TRUE(ShowsMessageBox(screen(), "direct_h_call", "Floating Point: Overflow"));
+  } else {
+    ASSERT_TRUE(at_sample_results());
+  }
+  ASSERT_TRUE(terminal().press_button(middle_of(screen(), click.pressed_on)));
+  ASSERT_TRUE(Settles(terminal())) << "it ended on the press";
+  ASSERT_TRUE(terminal().release_button(middle_of(screen(), click.released_on)));
+  if (click.end) {
+    EXPECT_TRUE(ends_restoring(*click.end));
+    EXPECT_EQ(terminal().pty().unread_input(), 0u) << "left in the terminal's input for the shell to read";
+  } else {
+    ASSERT_TRUE(Settles(terminal()));
+    press_close_key();
+    EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SlowClickAtTerminal,
+    ::testing::Values(SlowClick{"CloseBox", TAMREL_PATH, "[X]", "[X]", ProcessEnd::exited(0)},
+                      SlowClick{"CloseBoxLetGoElsewhere", TAMREL_PATH, "[X]", "H100", std::nullopt},
+                      SlowClick{"OkOfTheStopBox", DIRECT_H_CALL_PATH, kOkButton, kOkButton, ProcessEnd::exited(3)}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // --- a terminal that takes no output --------------------------------------------
 
 // The program's terminal opened again from here, for what the harness has

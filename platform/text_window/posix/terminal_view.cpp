@@ -342,7 +342,8 @@ ReadOutcome TerminalView::read_line(TextWindow& window) {
       case Event::alt_f4:
       case Event::terminal_gone: return ReadOutcome::closed;
       case Event::click:
-        if (is_close_box_click(e, bar_width())) return ReadOutcome::closed;
+      case Event::release:
+        if (close_box_clicked(e)) return ReadOutcome::closed;
         continue;
       case Event::scroll:
         scroll_view(e.direction);
@@ -365,6 +366,16 @@ ReadOutcome TerminalView::read_line(TextWindow& window) {
   }
 }
 
+// As a button of a window does it: pressed on the close box and released
+// there.
+bool TerminalView::close_box_clicked(const Event& e) {
+  if (e.kind == Event::click) close_box_pressed_ = is_close_box_click(e, bar_width());
+  if (e.kind != Event::release) return false;
+  const bool clicked = close_box_pressed_ && is_close_box_click(e, bar_width());
+  close_box_pressed_ = false;
+  return clicked;
+}
+
 void TerminalView::wait_until_closed(const TextWindow& window) {
   if (!open_) return;
   follow_cursor(window);
@@ -372,7 +383,7 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
   for (;;) {
     const Event e = wait_event(Breaks::taken);
     if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
-    if (e.kind == Event::click && is_close_box_click(e, bar_width())) return;
+    if (close_box_clicked(e)) return;
     if (e.kind == Event::scroll) {
       scroll_view(e.direction);
       draw(window, false);

@@ -317,6 +317,15 @@ AssertionResult tamrel_dialogue(Run& run) {
   return run.enter("10\r");
 }
 
+// Where the terminal has no alternate screen, the window was drawn on the
+// shell's screen: none of its text stays there.
+AssertionResult LeavesNoWindowText(const VtermScreen& screen) {
+  for (const std::string& line : kBannerTop) {
+    if (screen.shows(line)) return AssertionFailure() << "the window's text stays on the screen" << screen.dump();
+  }
+  return AssertionSuccess();
+}
+
 // The key ends the program, taken whole, and the terminal is as found.
 void ends_with(Run& run, const NamedKeys& key, const ProcessEnd& expected) {
   run.terminal().type(key.keys);
@@ -338,6 +347,7 @@ void dialogue_then_alt_f4(const Cell& cell) {
   ASSERT_TRUE(tamrel_dialogue(run));
   EXPECT_TRUE(ShowsLinesInOrder(run.screen(), kTamrelDialogue));
   ends_with(run, kAltF4, ProcessEnd::exited(0));
+  EXPECT_TRUE(LeavesNoWindowText(run.screen()));
 }
 
 // Keys that are no part of line input are ignored whole: not one byte of

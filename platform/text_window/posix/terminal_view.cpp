@@ -149,6 +149,8 @@ void TerminalView::close() {
   curs_set(1);
   endwin();
   if (sets_terminal_title_) write_to_terminal(kPopTitle);
+  char clear[terminal_guard::kMaxRestore];
+  write_to_terminal(terminal_capabilities::window_clear(clear, sizeof clear));
   terminal_guard::disarm();
 }
 

@@ -15,17 +15,17 @@ bool report_stream_failures(TextOutput& err, std::string_view program, const Tex
   // Taken before the reports are written: writing them changes err's.
   const int input_error = in.error();
   const int output_error = out.error();
-  const int error_error = err.error();
+  const int reports_error = err.error();
   if (input_error != 0) {
     err.write(program);
     report_failure(err, ": standard input", input_error);
   }
   if (output_error != 0) report_failure(err, program, output_error);
-  if (error_error != 0) {
+  if (reports_error != 0) {
     err.write(program);
-    report_failure(err, ": standard error", error_error);
+    report_failure(err, ": standard error", reports_error);
   }
-  return input_error != 0 || output_error != 0 || error_error != 0;
+  return input_error != 0 || output_error != 0 || reports_error != 0;
 }
 
 TextOutput::TextOutput(int fd, Buffering buffering, GlyphTable code_page)

@@ -1303,41 +1303,51 @@ struct Resize {
   const char* name;
   winsize start;
   winsize smaller;
-  bool with_a_box;
+  WindowState state;
 };
 
 void PrintTo(const Resize& r, std::ostream* os) { *os << r.name; }
+
+const std::vector<std::string> kSampleWindow =
+    window_lines({kPrompt100, "100", kPrompt210, "10", "", ""}, kSampleResults);
 
 class ResizedTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Resize> {};
 
 TEST_P(ResizedTerminal, ShowsTheWholeWindowAtEachSize) {
   const Resize& resize = GetParam();
   start(TAMREL_PATH, resize.start);
-  ASSERT_TRUE(resize.with_a_box ? at_message_box() : at_first_prompt());
+  ASSERT_TRUE(resize.state == WindowState::reading ? at_first_prompt() : reach(resize.state));
   const std::vector<std::string> before = trimmed_rows(screen());
   terminal().resize(resize.smaller);
   ASSERT_TRUE(Settles(terminal()));
-  EXPECT_TRUE(TitleBarShows(screen(), program_title(TAMREL_PATH)));
-  if (resize.with_a_box) {
+  const std::string title = program_title(TAMREL_PATH);
+  EXPECT_TRUE(TitleBarShows(screen(), resize.state == WindowState::inactive ? inactive(title) : title));
+  if (resize.state == WindowState::message_box) {
     EXPECT_TRUE(find_message_box(screen())) << "no whole frame" << screen().dump();
   } else {
-    const std::vector<std::string> lines = window_lines({kPrompt100});
+    const std::vector<std::string> lines =
+        resize.state == WindowState::reading ? window_lines({kPrompt100}) : kSampleWindow;
     const int in_view = resize.smaller.ws_row - kFirstWindowRow;
     const int top = static_cast<int>(lines.size()) + 1 - in_view;  // the cursor's row last
-    std::vector<std::string> shown(lines.begin() + top, lines.end());
-    EXPECT_TRUE(WindowShows(screen(), shown));
-    EXPECT_EQ(screen().cursor(), (ScreenPosition{resize.smaller.ws_row - 1, 0})) << screen().dump();
+    EXPECT_TRUE(WindowShows(screen(), std::vector<std::string>(lines.begin() + top, lines.end())));
+    if (resize.state == WindowState::reading) {
+      EXPECT_EQ(screen().cursor(), (ScreenPosition{resize.smaller.ws_row - 1, 0})) << screen().dump();
+    }
   }
   terminal().resize(resize.start);
   ASSERT_TRUE(Settles(terminal()));
   EXPECT_TRUE(SameRows(before, screen()));
-  if (resize.with_a_box) {
-    ASSERT_TRUE(enter("\r"));
-    EXPECT_TRUE(WindowShows(screen(), window_lines(kCommaRows, kCommaResults)));
-  } else {
-    ASSERT_TRUE(enter("100\r"));
-    ASSERT_TRUE(enter("10\r"));
-    EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, "100", kPrompt210, "10", "", ""}, kSampleResults)));
+  switch (resize.state) {
+    case WindowState::message_box:
+      ASSERT_TRUE(enter("\r"));
+      EXPECT_TRUE(WindowShows(screen(), window_lines(kCommaRows, kCommaResults)));
+      break;
+    case WindowState::reading:
+      ASSERT_TRUE(enter("100\r"));
+      ASSERT_TRUE(enter("10\r"));
+      EXPECT_TRUE(WindowShows(screen(), kSampleWindow));
+      break;
+    case WindowState::inactive: break;
   }
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
@@ -1345,8 +1355,10 @@ TEST_P(ResizedTerminal, ShowsTheWholeWindowAtEachSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ResizedTerminal,
-    ::testing::Values(Resize{"ShorterAndBack", {30, 80, 0, 0}, {10, 80, 0, 0}, false},
-                      Resize{"NarrowerAndShorterAndBackWithABox", {40, 80, 0, 0}, {15, 60, 0, 0}, true}),
+    ::testing::Values(Resize{"ShorterAndBack", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::reading},
+                      Resize{"ShorterAndBackWhenInactive", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::inactive},
+                      Resize{"NarrowerAndShorterAndBackWithABox", {40, 80, 0, 0}, {15, 60, 0, 0},
+                             WindowState::message_box}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- message boxes on small terminals ----------------------------------------------

@@ -1266,6 +1266,8 @@ TEST_P(StoppedAtTerminal, GivesTheTerminalBackAndTakesItAgain) {
   ASSERT_TRUE(reach(state));
   const std::vector<std::string> before = trimmed_rows(screen());
   const std::string title = screen().title();
+  constexpr std::string_view kPushTitle = "\x1b[22;0t", kPopTitle = "\x1b[23;0t";
+  terminal().pty().take_rest_of_output();
   terminal().pty().send_signal(way.signal);
   ASSERT_TRUE(terminal().pty().wait_until_stopped());
   catch_up(terminal());
@@ -1273,9 +1275,14 @@ TEST_P(StoppedAtTerminal, GivesTheTerminalBackAndTakesItAgain) {
     EXPECT_FALSE(screen().alternate_screen()) << screen().dump();
     EXPECT_FALSE(screen().mouse_reported()) << "mouse reports would reach the shell";
     EXPECT_TRUE(screen().cursor_visible());
+    EXPECT_TRUE(terminal().pty().take_rest_of_output().ends_with(kPopTitle)) << "the shell's title not given back";
   }
   terminal().pty().bring_to_foreground();
   ASSERT_TRUE(TakesTheTerminalAgain(terminal()));
+  if (way.handled) {
+    EXPECT_NE(terminal().pty().take_rest_of_output().find(kPushTitle), std::string::npos)
+        << "the shell's title not kept for the end";
+  }
   EXPECT_TRUE(SameRows(before, screen()));
   EXPECT_EQ(screen().title(), title);
   if (state == WindowState::message_box) {

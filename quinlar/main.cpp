@@ -16,8 +16,8 @@ void model::deliver_fault_report(const char* text) { console::standard_error().w
 
 namespace {
 
-// Exit status when standard output could not be written.
-constexpr int kOutputFailedStatus = 1;
+// Exit status when a standard stream failed.
+constexpr int kStreamFailedStatus = 1;
 
 }  // namespace
 
@@ -33,10 +33,11 @@ int main() {
   terminal.enter_line_mode();
   console::run_with_fpu_stop([] { quinlar::run_dialogue(console::standard_input(), console::standard_output()); });
   console::standard_output().flush();
-  // Results that never arrived must not pass for a run that went well.
-  if (const int error = console::standard_output().error(); error != 0) {
-    text::report_failure(console::standard_error(), "quinlar", error);
-    return kOutputFailedStatus;
+  // Results that never arrived, reports lost and entries that could not be
+  // read must not pass for a run that went well.
+  if (text::report_stream_failures(console::standard_error(), "quinlar", console::standard_input(),
+                                   console::standard_output())) {
+    return kStreamFailedStatus;
   }
   console::read_key_with_echo(terminal);
   return 0;

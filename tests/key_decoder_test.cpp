@@ -149,7 +149,7 @@ const Case kUtf8Cases[] = {
     {{"\xc0\xaf"}, {"other", "other"}},
     {{"\xed\xa0\x80"}, {"other", "other", "other"}},
     {{"\xf4\x90\x80\x80"}, {"other", "other", "other", "other"}},
-    {{"\xc2\x9b" "5"}, {"other", "5"}},
+    {{"\xc2\x9b" "5"}, {"other"}},  // 8-bit CSI, cut short by the pause
     {{"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"}, {"U+00E9", "U+20AC", "U+1F600"}},
     {{"\xc3", "\xa9"}, {"other", "other"}},
     // Sequences cut short by a pause, or by a byte that starts something else.
@@ -168,6 +168,18 @@ const Case kUtf8Cases[] = {
     {{std::string("\x1b[M") + char(35) + char(34) + char(34)}, {"mouse 3 up 1,1"}},
     {{"\x1b[<0;11;4M\x1b[<0;11;4m\x1b[<65;1;1M"}, {"mouse 0 down 3,10", "mouse 0 up 3,10", "mouse 65 down 0,0"}},
     {{"\x1b[M!"}, {"other"}},
+    // 8-bit CSI and SS3 in their UTF-8 form, as a terminal set to send 8-bit controls has them.
+    {{"\xc2\x9b" "A", "\xc2\x9b" "1;5C", "\xc2\x8f" "P", "\xc2\x9b<0;80;1M", "x"},
+     {"up", "right+ctrl", "F1", "mouse 0 down 0,79", "x"}},
+    // Terminal replies, strings to their terminator: each is one "other", nothing left over.
+    {{"\x1bP1$r0m\x1b\\" "a", "\x1b]11;rgb:0000/0000/0000\x07" "b", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\" "c"},
+     {"other", "a", "other", "b", "other", "c"}},
+    {{"\x1b_Gi=1;OK\x1b\\", "\x1b^pm\x1b\\", "\x1bXsos\x1b\\", "d"}, {"other", "other", "other", "d"}},
+    {{"\xc2\x90" "1$r0m" "\xc2\x9c" "e", "\xc2\x9d" "2;\xc3\x9c\xc2\x9c" "f"}, {"other", "e", "other", "f"}},
+    // BEL ends only an OSC; CAN cancels any string; an Esc that is not ST starts the next key.
+    {{"\xc2\x9f" "x\x07y\xc2\x9c" "g", "\x1bPq\x18" "h", "\x1bPq\x1b[A"}, {"other", "g", "other", "h", "other", "up"}},
+    // A string cut short by a pause: what comes after the pause is typed.
+    {{"\x1b]2;ti", "tle"}, {"other", "t", "l", "e"}},
 };
 
 TEST(KeyDecoder, ReadsEachKeyWhole) {

@@ -28,7 +28,8 @@ TEST(ProgramFile, TitleAndName) {
       {long_dir + "ta\xC3\xA9l", long_dir + "ta", "ta\xC3\xA9l"},
       {long_dir + "t\xC3\xA9l", long_dir + "t\xC3\xA9", "t\xC3\xA9l"},
       {"/tmp/a\x1b]2;owned\x07/tamrel", "/tmp/a?]2;owned?/tamrel", "tamrel"},
-      {"/tmp/\xC2\x9B" "31m/x", "/tmp/??31m/x", "x"},  // C1 control in UTF-8
+      {"/tmp/\xC2\x9B" "31m/x", "/tmp/?31m/x", "x"},  // C1 control in UTF-8: one character
+      {"/tmp/\xC2\x85\xC2\x9F/z\xC2\x80", "/tmp/?" "?/z?", "z?"},  // one '?' for each
       {"/tmp/\xFF\xFEx/y\x7F", "/tmp/??x/y?", "y?"},     // not UTF-8; DEL
   };
   for (const Case& c : cases) {

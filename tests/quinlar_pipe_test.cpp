@@ -14,6 +14,8 @@
 namespace {
 
 using test_support::FailedOutput;
+using test_support::FailedStream;
+using test_support::Input;
 using test_support::Output;
 using test_support::ReaderLeaves;
 using test_support::RunOptions;
@@ -124,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"100\n1e38\n10\n0\n", std::nullopt, stop_lines("Overflow"), 3},
                       Case{"1e39\n1e39\n10\n0.1\n", std::nullopt, reports(2, "OVERFLOW") + stop_lines("Domain"), 3}));
 
-// Output that cannot be written is reported once the dialogue is over, with
-// the system's reason, unless the floating-point stop ends the run first.
+// Output that cannot be written and input that cannot be read are reported
+// once the dialogue is over, with the system's reason, unless the
+// floating-point stop ends the run first.
 class QuinlarOutputFails : public ::testing::TestWithParam<FailedOutput> {};
 
 TEST_P(QuinlarOutputFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
@@ -147,10 +150,34 @@ INSTANTIATE_TEST_SUITE_P(
                      reports(1, "DOMAIN") + "quinlar: No space left on device\r\n", 1, 0},
         FailedOutput{"FullDeviceAndTheStop", QUINLAR_PATH, kStop, {.output = Output::full_device},
                      stop_lines("Overflow"), 3, 0},
+        // A read error ends the input as its end does: every entry is zero.
+        FailedOutput{"InputDirectoryAndNoDescriptor", QUINLAR_PATH, "",
+                     {.output = Output::closed, .input = Input::directory},
+                     reports(2, "DOMAIN") + "quinlar: standard input: Is a directory\r\n" +
+                         "quinlar: Bad file descriptor\r\n",
+                     1, 0},
         FailedOutput{"NoDescriptorAndTheStop", QUINLAR_PATH, kStop, {.output = Output::closed},
                      stop_lines("Overflow"), 3, 0},
         FailedOutput{"ReaderGoneAndSigpipeIgnoredAndTheStop", QUINLAR_PATH, kStop,
                      {.output = Output::reader_gone, .sigpipe_ignored = true}, stop_lines("Overflow"), 3, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Reports that cannot be written make the run a failure too, said as far
+// as standard error still takes it; the stop's status stands before it.
+class QuinlarStreamFails : public ::testing::TestWithParam<FailedStream> {};
+
+TEST_P(QuinlarStreamFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
+
+constexpr const char* kDomain = "0\n1\n10\n0.1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, QuinlarStreamFails,
+    ::testing::Values(
+        FailedStream{"ErrorFullDevice", QUINLAR_PATH, kDomain, {.error_output = Output::full_device}, "", 1},
+        FailedStream{"ErrorClosed", QUINLAR_PATH, kDomain, {.error_output = Output::closed}, "", 1},
+        FailedStream{"ErrorFullDeviceNeverWritten", QUINLAR_PATH, kSample, {.error_output = Output::full_device}, "",
+                     0},
+        FailedStream{"ErrorFullDeviceAndTheStop", QUINLAR_PATH, kStop, {.error_output = Output::full_device}, "", 3}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // As `quinlar 2>err | head -c 512`: the reader has taken the first block and

@@ -14,6 +14,8 @@
 namespace {
 
 using test_support::FailedOutput;
+using test_support::FailedStream;
+using test_support::Input;
 using test_support::Output;
 using test_support::RunOptions;
 using test_support::RunResult;
@@ -94,8 +96,9 @@ TEST(TamrelOnPipes, WritesPlainTextInATerminalsEnvironment) {
   EXPECT_EQ(r.exit_status, 0);
 }
 
-// Output that cannot be written is reported once the dialogue is over, with
-// the system's reason, unless the floating-point stop ends the run first.
+// Output that cannot be written and input that cannot be read are reported
+// once the dialogue is over, with the system's reason, unless the
+// floating-point stop ends the run first.
 class TamrelOutputFails : public ::testing::TestWithParam<FailedOutput> {};
 
 TEST_P(TamrelOutputFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
@@ -112,8 +115,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailedOutput{"ReaderGone", TAMREL_PATH, "100\n10\n", {.output = Output::reader_gone}, "", -1, SIGPIPE},
         FailedOutput{"FullDeviceAfterABox", TAMREL_PATH, "0\n10\n", {.output = Output::full_device},
                      boxes(1, "DOMAIN") + "tamrel: No space left on device\r\n", 1, 0},
+        // A read error ends the input as its end does: every entry is zero.
+        FailedOutput{"InputDirectoryAndNoDescriptor", TAMREL_PATH, "", {.output = Output::closed, .input = Input::directory},
+                     boxes(2, "DOMAIN") + "tamrel: standard input: Is a directory\r\ntamrel: Bad file descriptor\r\n", 1,
+                     0},
         FailedOutput{"FullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.output = Output::full_device},
                      "direct_h_call: log10: SING error\r\ndirect_h_call: Floating Point: Overflow\r\n", 3, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Boxes that cannot be written make the run a failure too, said as far as
+// standard error still takes it; the stop's status stands before it.
+class TamrelStreamFails : public ::testing::TestWithParam<FailedStream> {};
+
+TEST_P(TamrelStreamFails, SaysWhyAndEndsWithItsStatus) { expect_run_as_described(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TamrelStreamFails,
+    ::testing::Values(
+        FailedStream{"ErrorFullDevice", TAMREL_PATH, "0\n10\n", {.error_output = Output::full_device}, "", 1},
+        FailedStream{"ErrorClosed", TAMREL_PATH, "0\n10\n", {.error_output = Output::closed}, "", 1},
+        FailedStream{"ErrorFullDeviceNeverWritten", TAMREL_PATH, "100\n10\n", {.error_output = Output::full_device},
+                     "", 0},
+        FailedStream{"ErrorFullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.error_output = Output::full_device}, "",
+                     3}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TamrelStop, DirectCallOfHWithPointFourStopsOnOverflow) {

@@ -1,6 +1,7 @@
 // The terminal behind standard input, put into the modes the DOS console
 // had and always left as it was found: at the normal end, at a stop, and
-// when a signal ends or suspends the program.
+// when a signal ends or suspends the program; and set again in its mode
+// when the program is continued after a stop.
 #pragma once
 
 namespace console {

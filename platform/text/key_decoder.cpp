@@ -10,6 +10,17 @@ namespace {
 
 constexpr int kEsc = 0x1B;
 constexpr int kDel = 0x7F;
+constexpr int kBel = 0x07;
+constexpr int kCan = 0x18;
+constexpr int kSub = 0x1A;
+
+// The C1 controls that start something longer than themselves, and the
+// final byte of their Esc forms (ECMA-48's Fe: the C1 code less 0x40).
+constexpr char32_t kDcs = 0x90, kSos = 0x98, kCsi = 0x9B, kSt = 0x9C, kOsc = 0x9D, kPm = 0x9E, kApc = 0x9F;
+constexpr char32_t kSs3 = 0x8F;
+constexpr int esc_form(char32_t c1) { return static_cast<int>(c1) - 0x40; }
+bool is_c1(char32_t c) { return c >= 0x80 && c < 0xA0; }
+bool starts_string(char32_t c1) { return c1 == kDcs || c1 == kSos || c1 == kOsc || c1 == kPm || c1 == kApc; }
 constexpr int kLargestParameter = 9999;  // larger ones mean nothing to a key; kept from overflowing
 
 // The parts of a control sequence (ECMA-48): parameter bytes, then
@@ -134,17 +145,13 @@ Key shift_three_key(int final_byte, unsigned modifiers) {
 }  // namespace
 
 int KeyDecoder::get() {
-  if (pushed_back_ == KeySource::kEnd) return source_.get();
-  const int b = pushed_back_;
-  pushed_back_ = KeySource::kEnd;
-  return b;
+  if (pushed_back_count_ == 0) return source_.get();
+  return pushed_back_[--pushed_back_count_];
 }
 
 int KeyDecoder::get_soon() {
-  if (pushed_back_ == KeySource::kEnd) return source_.get_soon();
-  const int b = pushed_back_;
-  pushed_back_ = KeySource::kEnd;
-  return b;
+  if (pushed_back_count_ == 0) return source_.get_soon();
+  return pushed_back_[--pushed_back_count_];
 }
 
 Key KeyDecoder::next() {
@@ -162,6 +169,10 @@ Key KeyDecoder::after_escape() {
   if (b == KeySource::kEnd) return control(kEsc);
   if (b == '[') return control_sequence();
   if (b == 'O') return shift_three();
+  if (b < 0x80 && starts_string(static_cast<char32_t>(b + 0x40))) {
+    skip_string(b == esc_form(kOsc));
+    return other();
+  }
   if (b == kEsc) {
     // Alt with a key that is a sequence itself, as rxvt sends Alt+F4; a
     // third Esc starts a key of its own.
@@ -173,6 +184,38 @@ Key KeyDecoder::after_escape() {
   }
   if (is_control(b)) return control(b, Key::kAlt);
   return with_alt(character(b));
+}
+
+Key KeyDecoder::after_c1_control(char32_t code) {
+  if (code == kCsi) return control_sequence();
+  if (code == kSs3) return shift_three();
+  if (starts_string(code)) skip_string(code == kOsc);
+  return other();
+}
+
+// In UTF-8 the C1 ST is C2 9C; in an 8-bit set it is the byte that the set
+// has for it, if any.
+bool KeyDecoder::is_c1_string_terminator(int byte, int previous) const {
+  if (utf8_) return previous == 0xC2 && byte == static_cast<int>(kSt);
+  return byte >= 0x80 && std::btowc(byte) == static_cast<wint_t>(kSt);
+}
+
+void KeyDecoder::skip_string(bool bel_ends_it) {
+  for (int previous = KeySource::kEnd;;) {
+    const int b = get_soon();
+    if (b == KeySource::kEnd || b == kCan || b == kSub || (b == kBel && bel_ends_it)) return;
+    if (is_c1_string_terminator(b, previous)) return;
+    if (b == kEsc) {
+      // Esc \ is ST; an Esc before anything else ends the string too, and
+      // starts the next key.
+      const int c = get_soon();
+      if (c == '\\' || c == KeySource::kEnd) return;
+      unget(c);
+      unget(kEsc);
+      return;
+    }
+    previous = b;
+  }
 }
 
 Key KeyDecoder::control_sequence() {
@@ -241,7 +284,7 @@ Key KeyDecoder::utf8_character(int first) {
     bytes[i] = static_cast<char>(b);
   }
   const char32_t c = utf8::decode(std::string_view(bytes, length)).character;
-  return c < 0xA0 ? other() : printable(c);  // U+0080 to U+009F are controls
+  return is_c1(c) ? after_c1_control(c) : printable(c);
 }
 
 Key KeyDecoder::locale_character(int first) {
@@ -257,6 +300,7 @@ Key KeyDecoder::locale_character(int first) {
     }
     if (n != static_cast<std::size_t>(-2)) {
       const auto c = static_cast<char32_t>(wide);
+      if (is_c1(c)) return after_c1_control(c);
       return c < 0xA0 ? other() : printable(c);
     }
     if (taken == MB_LEN_MAX) return other();

@@ -68,7 +68,11 @@ struct Key {
 // Reads keys from a source. Bytes that arrive in the terminal's character
 // set (UTF-8, or the locale's multibyte set) become characters. A byte that
 // is not part of a valid character is dropped alone: the bytes after it
-// are read again as what they are.
+// are read again as what they are. The C1 controls that start sequences
+// and strings (CSI, SS3, DCS, OSC, APC, PM, SOS) work in their 8-bit form
+// as in their Esc form, as a character of the set (C2 9B in UTF-8, the
+// byte 9B where the set is Latin-1); a string (a terminal's reply) is
+// consumed up to its terminator and means no key.
 class KeyDecoder {
  public:
   KeyDecoder(KeySource& source, bool utf8) : source_(source), utf8_(utf8) {}
@@ -79,9 +83,18 @@ class KeyDecoder {
  private:
   int get();
   int get_soon();
-  void unget(int byte) { pushed_back_ = byte; }
+  // The bytes put back are read again, the last one put back first.
+  void unget(int byte) {
+    if (pushed_back_count_ < 2) pushed_back_[pushed_back_count_++] = byte;
+  }
 
   Key after_escape();
+  Key after_c1_control(char32_t code);
+  // The rest of a control string up to its terminator: ST (Esc \, or the
+  // C1 ST), BEL for an operating system command, or CAN or SUB, which
+  // cancel it; a pause cuts it short too.
+  void skip_string(bool bel_ends_it);
+  bool is_c1_string_terminator(int byte, int previous) const;
   Key control_sequence();
   Key shift_three();
   Key x10_mouse();
@@ -91,7 +104,8 @@ class KeyDecoder {
 
   KeySource& source_;
   bool utf8_;
-  int pushed_back_ = KeySource::kEnd;
+  int pushed_back_[2] = {};
+  int pushed_back_count_ = 0;
 };
 
 }  // namespace text

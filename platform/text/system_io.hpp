@@ -15,7 +15,8 @@ inline constexpr int kStandardError = 2;
 bool is_terminal(int fd) noexcept;
 
 // Reads what fd has, up to size bytes, retrying after signals: the number
-// of bytes read, 0 at the end of the input, negative on an error.
+// of bytes read, 0 at the end of the input, or the system's error number
+// negated when the read fails.
 long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept;
 
 // The system's text for an error number that write_all() returned.

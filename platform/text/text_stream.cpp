@@ -11,6 +11,23 @@ void report_failure(TextOutput& err, std::string_view program, int error) {
   err.write("\n");
 }
 
+bool report_stream_failures(TextOutput& err, std::string_view program, const TextInput& in, const TextOutput& out) {
+  // Taken before the reports are written: writing them changes err's.
+  const int input_error = in.error();
+  const int output_error = out.error();
+  const int reports_error = err.error();
+  if (input_error != 0) {
+    err.write(program);
+    report_failure(err, ": standard input", input_error);
+  }
+  if (output_error != 0) report_failure(err, program, output_error);
+  if (reports_error != 0) {
+    err.write(program);
+    report_failure(err, ": standard error", reports_error);
+  }
+  return input_error != 0 || output_error != 0 || reports_error != 0;
+}
+
 TextOutput::TextOutput(int fd, Buffering buffering, GlyphTable code_page)
     : fd_(fd),
       terminal_(is_terminal(fd)),
@@ -78,6 +95,7 @@ TextInput::TextInput(int fd) : fd_(fd), terminal_(is_terminal(fd)) {}
 bool TextInput::refill() {
   if (end_after_buffer_) return false;
   const long n = read_some(fd_, buffer_, kBuffer);
+  if (n < 0 && error_ == 0) error_ = static_cast<int>(-n);
   if (n <= 0) return false;
   position_ = 0;
   length_ = static_cast<std::size_t>(n);

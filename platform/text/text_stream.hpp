@@ -59,6 +59,9 @@ class TextInput {
   int get();
   // Puts back the character last got; putting back the end does nothing.
   void unget(int c);
+  // The system's error number for the read that failed, or 0. A failed
+  // read ends the input as its end does; the program says so at its end.
+  int error() const { return error_; }
 
  private:
   bool refill();
@@ -71,6 +74,7 @@ class TextInput {
   int pushed_back_ = -1;
   bool ended_ = false;
   bool end_after_buffer_ = false;
+  int error_ = 0;
 };
 
 // Writes bytes to a descriptor, retrying after signals. Returns 0, or the
@@ -86,6 +90,13 @@ void reserve_standard_descriptors() noexcept;
 
 // Writes "<program>: <the system's text for error>" as one line.
 void report_failure(TextOutput& err, std::string_view program, int error);
+
+// After the dialogue: a read of standard input or a write of standard
+// output or standard error that failed, each said as one line on `err`
+// (as far as it can still be written), "<program>: standard input: <text>",
+// "<program>: <text>" and "<program>: standard error: <text>". True when
+// there was any, for the program to end with a failure status.
+bool report_stream_failures(TextOutput& err, std::string_view program, const TextInput& in, const TextOutput& out);
 
 // The line end that shows one line break on fd. A terminal whose output
 // processing turns LF into CR LF (OPOST and ONLCR) gets LF alone: a CR of

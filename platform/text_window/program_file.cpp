@@ -12,16 +12,17 @@ namespace {
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // Copies at most `capacity` bytes of text into out, cut only between
-// characters, each byte of a control character or of a broken sequence
-// replaced by '?'. Returns the length.
+// characters, each control character and each byte of a broken sequence
+// replaced by one '?', as it is one character shown. Returns the length.
 std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) {
   std::size_t used = 0;
   for (std::size_t i = 0; i < text.size();) {
     const text::utf8::Decoded d = text::utf8::decode(text.substr(i));
     const std::size_t taken = d.length == 0 ? 1 : d.length;
-    if (used + taken > capacity) break;
-    if (d.length == 0 || is_control(d.character)) {
-      for (std::size_t k = 0; k < taken; ++k) out[used++] = '?';
+    const bool replaced = d.length == 0 || is_control(d.character);
+    if (used + (replaced ? 1 : taken) > capacity) break;
+    if (replaced) {
+      out[used++] = '?';
     } else {
       std::memcpy(out + used, text.data() + i, taken);
       used += taken;

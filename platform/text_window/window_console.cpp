@@ -80,12 +80,11 @@ void PlainConsole::message_box(std::string_view caption, std::string_view text) 
   if (!text.ends_with('\n')) err_.write("\n");  // one line per box
 }
 
-// Results that never arrived must not pass for a run that went well.
+// Results that never arrived, reports lost and entries that could not be
+// read must not pass for a run that went well.
 int PlainConsole::end_and_wait() {
-  if (out_.error() == 0) return 0;
   char ansi_name[ProgramFile::kMaxTitle];
-  text::report_failure(err_, in_ansi(file_.name(), ansi_name), out_.error());
-  return kOutputFailedStatus;
+  return text::report_stream_failures(err_, in_ansi(file_.name(), ansi_name), in_, out_) ? kOutputFailedStatus : 0;
 }
 
 }  // namespace text_window

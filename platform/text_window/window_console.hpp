@@ -12,7 +12,8 @@ namespace text_window {
 
 // Exit status when a break key or closing the window ends a waiting read.
 inline constexpr int kBreakStatus = 255;
-// Exit status when standard output could not be written on the plain streams.
+// Exit status when a standard stream failed on the plain streams: a read of
+// standard input, or a write of standard output or standard error.
 inline constexpr int kOutputFailedStatus = 1;
 
 class WindowConsole final : public Console {
@@ -39,8 +40,8 @@ class WindowConsole final : public Console {
 // The same dialogue on the plain streams, for scripts: what the window
 // would show goes to standard output, message boxes to standard error as
 // "caption: text", and nothing waits at the end. Output that could not be
-// written is reported at the end, as "<file name>: <reason>", with
-// kOutputFailedStatus.
+// written and input that could not be read are reported at the end, as
+// report_stream_failures() says them, with kOutputFailedStatus.
 class PlainConsole final : public Console {
  public:
   explicit PlainConsole(const ProgramFile& file);

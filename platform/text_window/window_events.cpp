@@ -52,13 +52,21 @@ Event function_event(const Key& key) {
   }
 }
 
-// The left button and the wheel, held keys aside; releases and motion mean nothing.
+// The left button and the wheel, held keys aside; motion means nothing. A
+// release of the left button is an event of its own: a button of the window
+// acts on it, so that the release never outlives the program for the shell
+// to read. The oldest reports (X10) say 3 for the release of any button.
 Event mouse_event(const Key::Mouse& m) {
   constexpr unsigned kHeldKeys = 4 | 8 | 16;
   constexpr unsigned kMotion = 32;
   constexpr unsigned kWheelUp = 64, kWheelDown = 65;
+  constexpr unsigned kAnyButtonReleased = 3;
   const unsigned button = m.button & ~kHeldKeys;
-  if (!m.pressed || (button & kMotion) != 0) return {Event::ignored};
+  if ((button & kMotion) != 0) return {Event::ignored};
+  if (!m.pressed) {
+    if (button != 0 && button != kAnyButtonReleased) return {Event::ignored};
+    return {Event::release, 0, Scroll::up, m.row, m.column};
+  }
   if (button == kWheelUp) return scroll_event(Scroll::up);
   if (button == kWheelDown) return scroll_event(Scroll::down);
   if (button == 0) return {Event::click, 0, Scroll::up, m.row, m.column};

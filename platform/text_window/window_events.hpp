@@ -22,12 +22,13 @@ struct Event {
     escape,
     resize,
     scroll,
-    click,
+    click,    // the left button pressed
+    release,  // the left button released (or, in the oldest reports, any button)
     ignored
   } kind;
   unsigned char byte = 0;         // character: its Windows ANSI code
   Scroll direction = Scroll::up;  // scroll
-  int row = 0, column = 0;        // click: the screen cell
+  int row = 0, column = 0;        // click, release: the screen cell
 };
 
 // The key that closes the window, besides Alt+F4 and the close box; line

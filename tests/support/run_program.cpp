@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The emulator the runner is built with; none unless the build names one.
@@ -146,6 +147,14 @@ int output_for_child(Output output, Pipe& out) {
   return -1;
 }
 
+// The descriptor to make the child's standard input.
+int input_for_child(Input input, const Pipe& in) {
+  if (input == Input::pipe) return in.read_end;
+  const int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("open /");
+  return fd;
+}
+
 }  // namespace
 
 std::string crlf(std::string_view text) {
@@ -166,22 +175,27 @@ RunResult run_program(const char* path, std::string_view input, const RunOptions
   const std::vector<char*> envp = c_strings(environment);
   ::signal(SIGPIPE, SIG_IGN);  // the child may end before it reads everything
   Pipe in, out, err;
+  const int child_in = input_for_child(options.input, in);
   const int child_out = output_for_child(options.output, out);
+  const int child_err = output_for_child(options.error_output, err);
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) {
     ::signal(SIGPIPE, options.sigpipe_ignored ? SIG_IGN : SIG_DFL);
-    ::dup2(in.read_end, STDIN_FILENO);
-    ::dup2(err.write_end, STDERR_FILENO);
-    if (child_out >= 0) {
-      ::dup2(child_out, STDOUT_FILENO);
-    } else {
-      ::close(STDOUT_FILENO);
+    ::dup2(child_in, STDIN_FILENO);
+    for (const auto& [from, to] : {std::pair{child_out, STDOUT_FILENO}, std::pair{child_err, STDERR_FILENO}}) {
+      if (from >= 0) {
+        ::dup2(from, to);
+      } else {
+        ::close(to);
+      }
     }
     ::execvpe(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   if (child_out >= 0 && child_out != out.write_end) ::close(child_out);
+  if (child_err >= 0 && child_err != err.write_end) ::close(child_err);
+  if (child_in != in.read_end) ::close(child_in);
   close_fd(in.read_end);
   close_fd(out.write_end);
   close_fd(err.write_end);

@@ -25,6 +25,12 @@ enum class Output {
   reader_gone,  // a pipe whose reader has gone before the program starts
 };
 
+// Where the program's standard input comes from.
+enum class Input {
+  pipe,       // the input given, then its end
+  directory,  // a directory, which every read refuses (EISDIR)
+};
+
 // The reader of a piped standard output goes away once it has read `bytes`
 // (as `head -c` does); the input from `held_input` on is sent only after
 // that, so that the program cannot get past it while the reader is there.
@@ -35,6 +41,8 @@ struct ReaderLeaves {
 
 struct RunOptions {
   Output output = Output::pipe;
+  Output error_output = Output::pipe;  // standard error, as standard output above
+  Input input = Input::pipe;
   bool sigpipe_ignored = false;  // as `trap '' PIPE` leaves it for the program
   std::optional<ReaderLeaves> reader_leaves = std::nullopt;
   // The whole environment ("NAME=value" each); by default this process's.

@@ -69,7 +69,8 @@ struct StartFailure {
   int step;
   int error;
 };
-constexpr const char* kStartSteps[] = {"setsid", "ioctl(TIOCSCTTY)", "dup2", "execve"};
+constexpr const char* kStartSteps[] = {"setsid", "ioctl(TIOCSCTTY)", "dup2", "execve", "fork"};
+constexpr int kForkStep = 4;
 
 [[noreturn]] void report_start_failure(int report_fd, int step) {
   const StartFailure failure{step, errno};
@@ -91,11 +92,8 @@ void reset_signal_handling() {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-// Runs in the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void become_program(int slave, int stdout_fd, int report_fd, char* const argv[],
-                                 char* const envp[]) {
-  if (::setsid() < 0) report_start_failure(report_fd, 0);
-  if (::ioctl(slave, TIOCSCTTY, 0) != 0) report_start_failure(report_fd, 1);
+// The standard streams on the terminal, then the program.
+[[noreturn]] void exec_program(int slave, int stdout_fd, int report_fd, char* const argv[], char* const envp[]) {
   if (::dup2(slave, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
       ::dup2(slave, STDERR_FILENO) < 0) {
     report_start_failure(report_fd, 2);
@@ -103,6 +101,84 @@ void reset_signal_handling() {
   reset_signal_handling();
   ::execve(argv[0], argv, envp);
   report_start_failure(report_fd, 3);
+}
+
+// The child leads a new session on the terminal. Runs between fork and
+// exec: async-signal-safe calls only.
+void lead_session_on(int slave, int report_fd) {
+  if (::setsid() < 0) report_start_failure(report_fd, 0);
+  if (::ioctl(slave, TIOCSCTTY, 0) != 0) report_start_failure(report_fd, 1);
+}
+
+[[noreturn]] void become_program(int slave, int stdout_fd, int report_fd, char* const argv[],
+                                 char* const envp[]) {
+  lead_session_on(slave, report_fd);
+  exec_program(slave, stdout_fd, report_fd, argv, envp);
+}
+
+// --- the shell of a job ------------------------------------------------------
+
+constexpr char kForegroundOrder = 'f';
+
+// The pipes between the harness and the shell, seen from the shell.
+struct ShellPipes {
+  int start_report;  // the start's failure, as for a program on its own
+  int job_pid;       // the job's process ID, once it is made
+  int orders;        // kForegroundOrder, or the end of the harness
+  int job_end;       // the job's wait status, once it has ended
+};
+
+void ignore_signal(int signal_number) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(signal_number, &ignore, nullptr);
+}
+
+// As an interactive shell with job control does it: the job in a process
+// group of its own, the terminal given to it and taken back, the shell's
+// own settings put back whenever the job stops. Runs in a forked child of
+// the harness, which has no other threads: plain system calls only.
+[[noreturn]] void run_shell(int slave, int stdout_fd, const ShellPipes& pipes, bool foreground, char* const argv[],
+                            char* const envp[]) {
+  lead_session_on(slave, pipes.start_report);
+  for (const int s : {SIGTTOU, SIGTTIN, SIGTSTP}) ignore_signal(s);
+  termios own{};
+  ::tcgetattr(slave, &own);
+  const pid_t job = ::fork();
+  if (job < 0) report_start_failure(pipes.start_report, kForkStep);
+  if (job == 0) {
+    ::setpgid(0, 0);
+    if (foreground) ::tcsetpgrp(slave, ::getpid());
+    exec_program(slave, stdout_fd, pipes.start_report, argv, envp);
+  }
+  ::setpgid(job, job);  // whichever of the two comes first
+  if (foreground) ::tcsetpgrp(slave, job);
+  [[maybe_unused]] ssize_t n = ::write(pipes.job_pid, &job, sizeof job);
+  ::close(pipes.job_pid);
+  ::close(pipes.start_report);
+  constexpr int kLookEveryMs = 5;
+  for (;;) {
+    pollfd order{pipes.orders, POLLIN, 0};
+    if (::poll(&order, 1, kLookEveryMs) > 0) {
+      char c = 0;
+      n = ::read(pipes.orders, &c, 1);
+      if (n == 0) ::kill(-job, SIGKILL);  // the harness has gone
+      if (n == 1 && c == kForegroundOrder) {
+        ::tcsetpgrp(slave, job);
+        ::kill(-job, SIGCONT);
+      }
+    }
+    int status = 0;
+    if (::waitpid(job, &status, WNOHANG | WUNTRACED) != job) continue;
+    if (WIFSTOPPED(status)) {
+      ::tcsetpgrp(slave, ::getpgrp());
+      ::tcsetattr(slave, TCSANOW, &own);
+    } else {
+      n = ::write(pipes.job_end, &status, sizeof status);
+      ::_exit(0);
+    }
+  }
 }
 
 // With SIGCHLD ignored (as whoever started the tests may have left it) the
@@ -291,11 +367,14 @@ PtySession::PtySession(const termios& settings, const winsize& size) {
 }
 
 PtySession::~PtySession() {
-  if (pid_ <= 0 || end_) return;
-  ::kill(-pid_, SIGKILL);  // the program's whole session, should it have started others
-  ::kill(pid_, SIGKILL);   // in case it had not yet made its own process group
+  if (child() <= 0 || end_) return;
+  if (pid_ > 0) {
+    ::kill(-pid_, SIGKILL);  // the program's whole session or job, should it have started others
+    ::kill(pid_, SIGKILL);   // in case it had not yet made its own process group
+  }
+  if (shell_pid_ > 0) ::kill(shell_pid_, SIGKILL);
   int status = 0;
-  wait_for_pid(pid_, status, 0);
+  wait_for_pid(child(), status, 0);
 }
 
 void PtySession::start(const Command& command) {
@@ -308,6 +387,11 @@ void PtySession::start(const Command& command) {
   const std::vector<char*> envp = c_strings(environment_strings);
   const UniqueFd stdout_file = open_stdout_file(command.stdout_path);
   keep_children_waitable();
+  const int stdout_fd = stdout_file ? stdout_file.get() : slave_.get();
+  if (command.job != Job::session_leader) {
+    start_as_job(command, argv.data(), envp.data(), stdout_fd);
+    return;
+  }
 
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) throw_errno("pipe2");
@@ -316,10 +400,7 @@ void PtySession::start(const Command& command) {
 
   const pid_t pid = ::fork();
   if (pid < 0) throw_errno("fork");
-  if (pid == 0) {
-    become_program(slave_.get(), stdout_file ? stdout_file.get() : slave_.get(), report_write.get(), argv.data(),
-                   envp.data());
-  }
+  if (pid == 0) become_program(slave_.get(), stdout_fd, report_write.get(), argv.data(), envp.data());
   pid_ = pid;
   report_write.reset();
 
@@ -335,6 +416,78 @@ void PtySession::start(const Command& command) {
   end_ = ProcessEnd::exited(WEXITSTATUS(status));
   throw std::system_error(failure.error, std::generic_category(),
                           std::string("cannot start ") + command.program + ": " + kStartSteps[failure.step]);
+}
+
+namespace {
+
+struct PipeEnds {
+  UniqueFd read;
+  UniqueFd write;
+};
+
+PipeEnds make_pipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw_errno("pipe2");
+  return {UniqueFd(fds[0]), UniqueFd(fds[1])};
+}
+
+template <typename T>
+ssize_t read_whole(int fd, T& into) {
+  ssize_t n;
+  do {
+    n = ::read(fd, &into, sizeof into);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+}  // namespace
+
+void PtySession::start_as_job(const Command& command, char* const argv[], char* const envp[], int stdout_fd) {
+  PipeEnds start_report = make_pipe(), job_pid = make_pipe(), orders = make_pipe(), job_end = make_pipe();
+  const pid_t shell = ::fork();
+  if (shell < 0) throw_errno("fork");
+  if (shell == 0) {
+    const ShellPipes pipes{start_report.write.get(), job_pid.write.get(), orders.read.get(), job_end.write.get()};
+    run_shell(slave_.get(), stdout_fd, pipes, command.job == Job::shell_foreground, argv, envp);
+  }
+  shell_pid_ = shell;
+  start_report.write.reset();
+  job_pid.write.reset();
+  orders.read.reset();
+  job_end.write.reset();
+  shell_orders_ = std::move(orders.write);
+  shell_report_ = std::move(job_end.read);
+  pid_t job = -1;
+  if (read_whole(job_pid.read.get(), job) == static_cast<ssize_t>(sizeof job)) pid_ = job;
+  // The pipe closes unread once the job has started the program and the shell has let go of it.
+  StartFailure failure{};
+  if (read_whole(start_report.read.get(), failure) != static_cast<ssize_t>(sizeof failure)) return;
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+  ::kill(shell, SIGKILL);
+  int status = 0;
+  wait_for_pid(shell, status, 0);
+  end_ = ProcessEnd::exited(127);
+  throw std::system_error(failure.error, std::generic_category(),
+                          std::string("cannot start ") + command.program + ": " + kStartSteps[failure.step]);
+}
+
+void PtySession::resize(const winsize& size) {
+  if (::ioctl(master_.get(), TIOCSWINSZ, &size) != 0) throw_errno("ioctl(TIOCSWINSZ)");
+}
+
+bool PtySession::wait_until_stopped(std::chrono::milliseconds timeout) {
+  return pump_until(
+      [&] {
+        if (reap()) return Progress::impossible;
+        const std::optional<std::string> stat = read_proc_file(pid_, "stat");
+        return stat && process_state(*stat) == 'T' ? Progress::done : Progress::waiting;
+      },
+      timeout);
+}
+
+void PtySession::bring_to_foreground() {
+  if (!shell_orders_) throw std::logic_error("only a shell's job can be brought to the foreground");
+  if (::write(shell_orders_.get(), &kForegroundOrder, 1) != 1) throw_errno("write to the shell");
 }
 
 termios PtySession::settings() const {
@@ -464,9 +617,13 @@ void PtySession::read_available() {
 
 bool PtySession::reap() {
   if (end_) return true;
-  if (pid_ <= 0) return false;
+  if (child() <= 0) return false;
   int status = 0;
-  if (wait_for_pid(pid_, status, WNOHANG) != pid_) return false;
+  if (wait_for_pid(child(), status, WNOHANG) != child()) return false;
+  // A job's end is the one its shell saw; a shell that could not say is taken as killed.
+  if (shell_pid_ > 0 && read_whole(shell_report_.get(), status) != static_cast<ssize_t>(sizeof status)) {
+    status = SIGKILL;
+  }
   end_ = WIFSIGNALED(status) ? ProcessEnd::signalled(from_emulator_signal(WTERMSIG(status)))
                              : ProcessEnd::exited(WEXITSTATUS(status));
   return true;

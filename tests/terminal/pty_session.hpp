@@ -53,6 +53,18 @@ struct ProcessEnd {
 };
 std::ostream& operator<<(std::ostream& os, const ProcessEnd& end);
 
+// How the program is started on the terminal.
+enum class Job {
+  // It leads the terminal's session itself (see PtySession).
+  session_leader,
+  // A job of a shell with job control, in a process group of its own, as
+  // `program` leaves it: in the terminal's foreground, or, as `program &`
+  // leaves it, in the background, where reading the terminal or changing
+  // its settings stops it until the shell brings it to the foreground.
+  shell_foreground,
+  shell_background,
+};
+
 struct Command {
   std::string program;                   // a path; no search of PATH; after the harness's emulator, if any
   std::vector<std::string> arguments;    // after argv[0], which is the program
@@ -60,6 +72,7 @@ struct Command {
   // Standard output goes to this file (created or emptied) instead of the
   // terminal; standard input and standard error stay on the terminal.
   std::optional<std::string> stdout_path;
+  Job job = Job::session_leader;
 };
 
 // One pseudo-terminal and at most one program on it. The program leads a
@@ -68,6 +81,13 @@ struct Command {
 // signals. That process group is orphaned (its parent is in another
 // session), so the kernel discards SIGTSTP, SIGTTIN and SIGTTOU whose
 // action is the default instead of stopping the program.
+//
+// Started as a shell's job instead, the program has a small shell above it
+// that leads the session and does what an interactive shell does for job
+// control: when the job stops, the shell takes the terminal into its own
+// foreground and puts back the settings it had at the start (its own line
+// mode, as readline would); bring_to_foreground() is its `fg`. There the
+// stop signals stop the program as they do under a real shell.
 //
 // The slave side stays open here for the whole session: its settings can be
 // read after the program has ended, and the terminal never hangs up.
@@ -89,6 +109,14 @@ class PtySession {
   // Bytes as typed at the keyboard: Enter is "\r".
   void type(std::string_view keys);
   void send_signal(int signal_number);
+  // The terminal's window size changes, as when its window is resized: the
+  // kernel sends SIGWINCH to the terminal's foreground process group.
+  void resize(const winsize& size);
+  // Waits until the program is stopped (by a signal, or by job control).
+  bool wait_until_stopped(std::chrono::milliseconds timeout = kPatience);
+  // As a shell's `fg`, for a program started as a shell's job: the job's
+  // process group takes the terminal's foreground and is continued.
+  void bring_to_foreground();
   // False for a signal that the program's emulator has no number for (qemu's
   // user mode cannot pass on the last two real-time signals).
   static bool can_send_signal(int signal_number);
@@ -136,10 +164,16 @@ class PtySession {
   void read_available();
   bool reap();
   void catch_up_with_terminal();
+  void start_as_job(const Command& command, char* const argv[], char* const envp[], int stdout_fd);
+  // The process this one waits for: the program, or the shell above it.
+  pid_t child() const { return shell_pid_ > 0 ? shell_pid_ : pid_; }
 
   UniqueFd master_;
   UniqueFd slave_;
   pid_t pid_ = -1;
+  pid_t shell_pid_ = -1;   // the shell of a program started as a job
+  UniqueFd shell_orders_;  // where the shell takes its orders (`fg`)
+  UniqueFd shell_report_;  // how the job ended, as the shell saw it
   std::optional<ProcessEnd> end_;
   std::string output_;
   std::size_t matched_ = 0;

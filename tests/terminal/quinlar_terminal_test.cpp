@@ -23,6 +23,7 @@
 namespace {
 
 using pty_harness::Ends;
+using pty_harness::Job;
 using pty_harness::printable;
 using pty_harness::ProcessEnd;
 using pty_harness::PtySession;
@@ -81,6 +82,8 @@ class QuinlarAtTerminal : public ::testing::Test {
              std::vector<std::string> environment = {"LANG=C.UTF-8", "TERM=xterm"}) {
     session.start({QUINLAR_PATH, {}, std::move(environment), std::move(stdout_path)});
   }
+  // As a shell with job control starts it.
+  void start_as_job(Job job) { session.start({QUINLAR_PATH, {}, {"LANG=C.UTF-8", "TERM=xterm"}, std::nullopt, job}); }
 
   // The prompt is shown and the program is reading the answer to it.
   AssertionResult at_prompt(std::size_t index) {
@@ -451,6 +454,78 @@ TEST_P(ExitPathAtTerminal, LeavesTheTerminalSettingsAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExitPathAtTerminal, ::testing::ValuesIn(kExitPaths),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- job control --------------------------------------------------------------
+
+// Started with `&`, the program stops before it shows anything, until `fg`.
+TEST_F(QuinlarAtTerminal, StartedInTheBackgroundWaitsForTheForeground) {
+  start_as_job(Job::shell_background);
+  ASSERT_TRUE(session.wait_until_stopped()) << "it went on in the background";
+  session.collect_output();
+  EXPECT_EQ(printable(session.output()), "") << "written to the shell's terminal";
+  session.bring_to_foreground();
+  ASSERT_TRUE(reach_final_key());
+  session.type("x");
+  EXPECT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+// The line mode: the suspend character is an ordinary one.
+bool in_line_mode(const termios& settings) {
+  return (settings.c_lflag & ICANON) != 0 && settings.c_cc[VSUSP] == _POSIX_VDISABLE;
+}
+
+struct Stop {
+  const char* name;
+  int signal;
+  bool at_final_key;  // otherwise at the second prompt
+};
+
+void PrintTo(const Stop& c, std::ostream* os) { *os << c.name; }
+
+class StoppedAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<Stop> {};
+
+// While stopped, the shell puts its own settings back; once continued
+// with `fg`, the program sets its mode again, so that the final key is one
+// key, shown once.
+TEST_P(StoppedAtTerminal, SetsItsModeAgainWhenContinued) {
+  const Stop& stop = GetParam();
+  start_as_job(Job::shell_foreground);
+  if (stop.at_final_key) {
+    ASSERT_TRUE(reach_final_key());
+  } else {
+    ASSERT_TRUE(answer({"100"}));
+    ASSERT_TRUE(at_prompt(1));
+  }
+  session.send_signal(stop.signal);
+  ASSERT_TRUE(session.wait_until_stopped());
+  session.bring_to_foreground();
+  if (stop.at_final_key) {
+    ASSERT_TRUE(waits_for_key());
+  } else {
+    ASSERT_TRUE(ReachesSettings(session, "line mode (Ctrl+Z an ordinary character)", in_line_mode));
+    ASSERT_TRUE(WaitsForInput(session));
+    session.type("1\r");
+    ASSERT_TRUE(at_prompt(2));
+    session.type("10\r");
+    ASSERT_TRUE(at_prompt(3));
+    session.type("0.1\r");
+    ASSERT_TRUE(Shows(session, std::string(kSampleLastResult) + "\r\n"));
+    ASSERT_TRUE(waits_for_key());
+  }
+  session.take_rest_of_output();
+  session.type("x");
+  EXPECT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_EQ(printable(session.take_rest_of_output()), "x\\r\\n") << "the key shown once, then a line break";
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedAtTerminal,
+                         ::testing::Values(Stop{"SigstopAtAPrompt", SIGSTOP, false},
+                                           Stop{"SigstopAtTheFinalKey", SIGSTOP, true},
+                                           Stop{"SigtstpAtAPrompt", SIGTSTP, false},
+                                           Stop{"SigtstpAtTheFinalKey", SIGTSTP, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

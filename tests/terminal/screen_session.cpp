@@ -36,6 +36,26 @@ bool ScreenSession::click(ScreenPosition at) {
   return true;
 }
 
+bool ScreenSession::press_button(ScreenPosition at) {
+  update_screen();
+  if (!screen_.press_button(at)) return false;
+  send_replies();
+  return true;
+}
+
+bool ScreenSession::release_button(ScreenPosition at) {
+  update_screen();
+  if (!screen_.release_button(at)) return false;
+  send_replies();
+  return true;
+}
+
+void ScreenSession::resize(const winsize& size) {
+  update_screen();
+  screen_.resize(size.ws_row, size.ws_col);
+  pty_.resize(size);
+}
+
 bool ScreenSession::wait_for_screen(const std::function<bool(const VtermScreen&)>& wanted,
                                     std::chrono::milliseconds timeout) {
   return pty_.wait_until(

@@ -32,6 +32,11 @@ class ScreenSession {
   void press_key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   // False, and nothing sent, while the program takes no mouse reports.
   bool click(ScreenPosition at);
+  bool press_button(ScreenPosition at);
+  bool release_button(ScreenPosition at);
+  // The terminal's window takes a new size: the screen first, as a terminal
+  // emulator does, then the terminal's size, which signals the program.
+  void resize(const winsize& size);
 
   // Waits until the screen is as wanted. A frame arrives in pieces: some of
   // the screen may be as wanted while the rest is still coming.

@@ -35,6 +35,7 @@
 namespace {
 
 using pty_harness::Ends;
+using pty_harness::Job;
 using pty_harness::ProcessEnd;
 using pty_harness::SameSettings;
 using pty_harness::ScreenArea;
@@ -273,6 +274,8 @@ std::vector<std::string> all_rows(const VtermScreen& screen) {
 std::string program_title(const std::string& path) { return std::filesystem::canonical(path).string(); }
 std::string inactive(const std::string& title) { return "(Inactive " + title + ")"; }
 
+enum class WindowState { reading, inactive, message_box };
+
 const std::vector<std::string> kXtermEnvironment = {"TERM=xterm-256color", "LANG=C.UTF-8", "ESCDELAY=10"};
 
 class TamrelAtTerminal : public ::testing::Test {
@@ -281,11 +284,13 @@ class TamrelAtTerminal : public ::testing::Test {
     start_in(kXtermEnvironment, size, program);
   }
   void start_in(const std::vector<std::string>& environment, const winsize& size = kWholeWindow,
-                const std::string& program = TAMREL_PATH) {
+                const std::string& program = TAMREL_PATH, Job job = Job::session_leader) {
     terminal_.emplace(pty_harness::distinctive_settings(), size);
     settings_before_ = terminal_->pty().settings();
-    terminal_->start({program, {}, environment, std::nullopt});
+    terminal_->start({program, {}, environment, std::nullopt, job});
   }
+  // As a shell with job control starts it.
+  void start_as_job(Job job, const winsize& size = kWholeWindow) { start_in(kXtermEnvironment, size, TAMREL_PATH, job); }
   const termios& settings_before() const { return settings_before_; }
 
   ScreenSession& terminal() { return *terminal_; }
@@ -323,6 +328,15 @@ class TamrelAtTerminal : public ::testing::Test {
   }
 
   void press_close_key() { terminal_->press_character('q', VTERM_MOD_CTRL); }
+
+  AssertionResult reach(WindowState state) {
+    switch (state) {
+      case WindowState::reading: return at_second_prompt();
+      case WindowState::inactive: return at_sample_results();
+      case WindowState::message_box: return at_message_box();
+    }
+    return AssertionFailure();
+  }
 
   // The program ends as expected and leaves the terminal as it found it.
   AssertionResult ends_restoring(const ProcessEnd& end) {
@@ -598,20 +612,8 @@ std::vector<CloseWay> every_close_way() {
   return ways;
 }
 
-enum class WindowState { reading, inactive, message_box };
-
 class ClosingAtTerminal : public TamrelAtTerminal,
-                          public ::testing::WithParamInterface<std::tuple<CloseWay, WindowState>> {
- public:
-  AssertionResult reach(WindowState state) {
-    switch (state) {
-      case WindowState::reading: return at_second_prompt();
-      case WindowState::inactive: return at_sample_results();
-      case WindowState::message_box: return at_message_box();
-    }
-    return AssertionFailure();
-  }
-};
+                          public ::testing::WithParamInterface<std::tuple<CloseWay, WindowState>> {};
 
 // Closing cuts a read or a message box short, at once, without results;
 // closing the inactive window ends the program as a completed run.
@@ -795,6 +797,53 @@ TEST_P(SessionEndAtTheStop, EndsWithTheStopStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSessionEnds),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// --- a click in two halves -------------------------------------------------------
+
+// The button released a moment after it was pressed, as a hand does it. A
+// button of the window acts on the release; the program that ends on it
+// has read it, so nothing of the click is left for the shell.
+struct SlowClick {
+  const char* name;
+  const char* program;
+  std::string_view pressed_on;   // the text of the button pressed
+  std::string_view released_on;  // where the button is let go
+  std::optional<ProcessEnd> end;  // none: the program goes on
+};
+
+void PrintTo(const SlowClick& c, std::ostream* os) { *os << c.name; }
+
+class SlowClickAtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<SlowClick> {};
+
+TEST_P(SlowClickAtTerminal, ActsOnTheReleaseAndLeavesNothingUnread) {
+  const SlowClick& click = GetParam();
+  start(click.program);
+  if (click.program == std::string_view(DIRECT_H_CALL_PATH)) {
+    ASSERT_TRUE(ScreenShows(terminal(), "log10: SING error"));
+    ASSERT_TRUE(enter("\r"));
+    ASSERT_TRUE(ShowsMessageBox(screen(), "direct_h_call", "Floating Point: Overflow"));
+  } else {
+    ASSERT_TRUE(at_sample_results());
+  }
+  ASSERT_TRUE(terminal().press_button(middle_of(screen(), click.pressed_on)));
+  ASSERT_TRUE(Settles(terminal())) << "it ended on the press";
+  ASSERT_TRUE(terminal().release_button(middle_of(screen(), click.released_on)));
+  if (click.end) {
+    EXPECT_TRUE(ends_restoring(*click.end));
+    EXPECT_EQ(terminal().pty().unread_input(), 0u) << "left in the terminal's input for the shell to read";
+  } else {
+    ASSERT_TRUE(Settles(terminal()));
+    press_close_key();
+    EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SlowClickAtTerminal,
+    ::testing::Values(SlowClick{"CloseBox", TAMREL_PATH, "[X]", "[X]", ProcessEnd::exited(0)},
+                      SlowClick{"CloseBoxLetGoElsewhere", TAMREL_PATH, "[X]", "H100", std::nullopt},
+                      SlowClick{"OkOfTheStopBox", DIRECT_H_CALL_PATH, kOkButton, kOkButton, ProcessEnd::exited(3)}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- a terminal that takes no output --------------------------------------------
 
@@ -1118,6 +1167,206 @@ TEST_F(TamrelAtTerminal, DrawsItselfAgainWhenTheTerminalIsResized) {
   press_close_key();
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(255)));
 }
+
+// --- job control --------------------------------------------------------------------
+
+// What the screen shows, row by row, trailing blanks dropped.
+std::vector<std::string> trimmed_rows(const VtermScreen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < screen.rows(); ++row) rows.push_back(screen.trimmed_row(row));
+  return rows;
+}
+
+AssertionResult SameRows(const std::vector<std::string>& expected, const VtermScreen& screen) {
+  const std::vector<std::string> shown = trimmed_rows(screen);
+  if (shown == expected) return AssertionSuccess();
+  AssertionResult failure = AssertionFailure();
+  failure << "the screen is not what it was at this size:\n";
+  for (std::size_t row = 0; row < std::max(shown.size(), expected.size()); ++row) {
+    const std::string was = row < expected.size() ? expected[row] : "(none)";
+    const std::string now = row < shown.size() ? shown[row] : "(none)";
+    if (was != now) failure << "  row " << row << " was \"" << was << "\", now \"" << now << "\"\n";
+  }
+  return failure << screen.dump();
+}
+
+// The program's own modes: keys one at a time, no flow control (Ctrl+Q is
+// the close key), no echo.
+bool in_window_mode(const termios& t) {
+  return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (t.c_iflag & IXON) == 0;
+}
+
+// The screen as the program has drawn it by now.
+void catch_up(ScreenSession& terminal) {
+  terminal.wait_for_screen([](const VtermScreen&) { return true; });
+}
+
+AssertionResult TakesTheTerminalAgain(ScreenSession& terminal) {
+  if (AssertionResult shown = ScreenShows(terminal, "the window on the alternate screen with mouse reports",
+                                          [](const VtermScreen& s) { return s.alternate_screen() && s.mouse_reported(); });
+      !shown) {
+    return shown;
+  }
+  if (AssertionResult settled = Settles(terminal); !settled) return settled;
+  if (in_window_mode(terminal.pty().settings())) return AssertionSuccess();
+  return AssertionFailure() << "the terminal is not in the window's modes:\n"
+                            << pty_harness::settings_differences(pty_harness::distinctive_settings(),
+                                                                 terminal.pty().settings());
+}
+
+// Started with `&`, the program draws nothing and sets no mode while the
+// shell has the terminal; it stops until `fg`, then takes the terminal.
+TEST_F(TamrelAtTerminal, StartedInTheBackgroundWaitsForTheForeground) {
+  start_as_job(Job::shell_background);
+  ASSERT_TRUE(terminal().pty().wait_until_stopped()) << "it went on in the background";
+  terminal().pty().collect_output();
+  EXPECT_EQ(pty_harness::printable(terminal().pty().output()), "") << "written to the shell's terminal";
+  terminal().pty().bring_to_foreground();
+  ASSERT_TRUE(TakesTheTerminalAgain(terminal()));
+  EXPECT_TRUE(TitleIs(screen(), program_title(TAMREL_PATH)));
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100})));
+  ASSERT_TRUE(enter("100\r"));
+  ASSERT_TRUE(enter("10\r"));
+  EXPECT_TRUE(WindowShows(screen(), window_lines({kPrompt100, "100", kPrompt210, "10", "", ""}, kSampleResults)));
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+struct StopWay {
+  const char* name;
+  int signal;
+  // The program can hand the terminal back before it stops; SIGSTOP leaves
+  // it to the shell, which puts its own settings back.
+  bool handled;
+};
+
+void PrintTo(const StopWay& s, std::ostream* os) { *os << s.name; }
+
+const StopWay kStopWays[] = {{"Sigtstp", SIGTSTP, true}, {"Sigstop", SIGSTOP, false}};
+
+std::string stop_case_name(const StopWay& way, WindowState state) {
+  switch (state) {
+    case WindowState::reading: return std::string(way.name) + "WhileReading";
+    case WindowState::inactive: return std::string(way.name) + "WhenInactive";
+    case WindowState::message_box: return std::string(way.name) + "InAMessageBox";
+  }
+  return way.name;
+}
+
+class StoppedAtTerminal : public TamrelAtTerminal,
+                          public ::testing::WithParamInterface<std::tuple<StopWay, WindowState>> {};
+
+// Stopped and brought back with `fg`: while stopped the shell has the
+// terminal as it was (no mouse reports typed at its prompt, the normal
+// screen, its title); once continued the window takes it again as it was,
+// drawn whole, and its keys work.
+TEST_P(StoppedAtTerminal, GivesTheTerminalBackAndTakesItAgain) {
+  const auto& [way, state] = GetParam();
+  start_as_job(Job::shell_foreground);
+  ASSERT_TRUE(reach(state));
+  const std::vector<std::string> before = trimmed_rows(screen());
+  const std::string title = screen().title();
+  constexpr std::string_view kPushTitle = "\x1b[22;0t", kPopTitle = "\x1b[23;0t";
+  terminal().pty().take_rest_of_output();
+  terminal().pty().send_signal(way.signal);
+  ASSERT_TRUE(terminal().pty().wait_until_stopped());
+  catch_up(terminal());
+  if (way.handled) {
+    EXPECT_FALSE(screen().alternate_screen()) << screen().dump();
+    EXPECT_FALSE(screen().mouse_reported()) << "mouse reports would reach the shell";
+    EXPECT_TRUE(screen().cursor_visible());
+    EXPECT_TRUE(terminal().pty().take_rest_of_output().ends_with(kPopTitle)) << "the shell's title not given back";
+  }
+  terminal().pty().bring_to_foreground();
+  ASSERT_TRUE(TakesTheTerminalAgain(terminal()));
+  if (way.handled) {
+    EXPECT_NE(terminal().pty().take_rest_of_output().find(kPushTitle), std::string::npos)
+        << "the shell's title not kept for the end";
+  }
+  EXPECT_TRUE(SameRows(before, screen()));
+  EXPECT_EQ(screen().title(), title);
+  if (state == WindowState::message_box) {
+    ASSERT_TRUE(enter("\r"));
+    EXPECT_TRUE(WindowShows(screen(), window_lines(kCommaRows, kCommaResults)));
+  }
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(state == WindowState::reading ? 255 : 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoppedAtTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kStopWays),
+                                            ::testing::Values(WindowState::reading, WindowState::inactive,
+                                                              WindowState::message_box)),
+                         [](const auto& test) { return stop_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
+
+// --- the terminal's size changing -------------------------------------------------
+
+// A shrink keeps the title bar on the first row and the cursor's row in
+// view, the rows above it as the window has them; growing back shows the
+// window as before. The terminal keeps what it showed as it likes (libvterm
+// scrolls the lines above the cursor away, as xterm does): the program
+// draws the whole screen anew.
+struct Resize {
+  const char* name;
+  winsize start;
+  winsize smaller;
+  WindowState state;
+};
+
+void PrintTo(const Resize& r, std::ostream* os) { *os << r.name; }
+
+const std::vector<std::string> kSampleWindow =
+    window_lines({kPrompt100, "100", kPrompt210, "10", "", ""}, kSampleResults);
+
+class ResizedTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<Resize> {};
+
+TEST_P(ResizedTerminal, ShowsTheWholeWindowAtEachSize) {
+  const Resize& resize = GetParam();
+  start(TAMREL_PATH, resize.start);
+  ASSERT_TRUE(resize.state == WindowState::reading ? at_first_prompt() : reach(resize.state));
+  const std::vector<std::string> before = trimmed_rows(screen());
+  terminal().resize(resize.smaller);
+  ASSERT_TRUE(Settles(terminal()));
+  const std::string title = program_title(TAMREL_PATH);
+  EXPECT_TRUE(TitleBarShows(screen(), resize.state == WindowState::inactive ? inactive(title) : title));
+  if (resize.state == WindowState::message_box) {
+    EXPECT_TRUE(find_message_box(screen())) << "no whole frame" << screen().dump();
+  } else {
+    const std::vector<std::string> lines =
+        resize.state == WindowState::reading ? window_lines({kPrompt100}) : kSampleWindow;
+    const int in_view = resize.smaller.ws_row - kFirstWindowRow;
+    const int top = static_cast<int>(lines.size()) + 1 - in_view;  // the cursor's row last
+    EXPECT_TRUE(WindowShows(screen(), std::vector<std::string>(lines.begin() + top, lines.end())));
+    if (resize.state == WindowState::reading) {
+      EXPECT_EQ(screen().cursor(), (ScreenPosition{resize.smaller.ws_row - 1, 0})) << screen().dump();
+    }
+  }
+  terminal().resize(resize.start);
+  ASSERT_TRUE(Settles(terminal()));
+  EXPECT_TRUE(SameRows(before, screen()));
+  switch (resize.state) {
+    case WindowState::message_box:
+      ASSERT_TRUE(enter("\r"));
+      EXPECT_TRUE(WindowShows(screen(), window_lines(kCommaRows, kCommaResults)));
+      break;
+    case WindowState::reading:
+      ASSERT_TRUE(enter("100\r"));
+      ASSERT_TRUE(enter("10\r"));
+      EXPECT_TRUE(WindowShows(screen(), kSampleWindow));
+      break;
+    case WindowState::inactive: break;
+  }
+  press_close_key();
+  EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ResizedTerminal,
+    ::testing::Values(Resize{"ShorterAndBack", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::reading},
+                      Resize{"ShorterAndBackWhenInactive", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::inactive},
+                      Resize{"NarrowerAndShorterAndBackWithABox", {40, 80, 0, 0}, {15, 60, 0, 0},
+                             WindowState::message_box}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- message boxes on small terminals ----------------------------------------------
 

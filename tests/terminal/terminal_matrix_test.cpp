@@ -317,6 +317,15 @@ AssertionResult tamrel_dialogue(Run& run) {
   return run.enter("10\r");
 }
 
+// Where the terminal has no alternate screen, the window was drawn on the
+// shell's screen: none of its text stays there.
+AssertionResult LeavesNoWindowText(const VtermScreen& screen) {
+  for (const std::string& line : kBannerTop) {
+    if (screen.shows(line)) return AssertionFailure() << "the window's text stays on the screen" << screen.dump();
+  }
+  return AssertionSuccess();
+}
+
 // The key ends the program, taken whole, and the terminal is as found.
 void ends_with(Run& run, const NamedKeys& key, const ProcessEnd& expected) {
   run.terminal().type(key.keys);
@@ -338,6 +347,7 @@ void dialogue_then_alt_f4(const Cell& cell) {
   ASSERT_TRUE(tamrel_dialogue(run));
   EXPECT_TRUE(ShowsLinesInOrder(run.screen(), kTamrelDialogue));
   ends_with(run, kAltF4, ProcessEnd::exited(0));
+  EXPECT_TRUE(LeavesNoWindowText(run.screen()));
 }
 
 // Keys that are no part of line input are ignored whole: not one byte of
@@ -359,6 +369,49 @@ void keys_before_the_entry_then_ctrl_q(const Cell& cell) {
   EXPECT_TRUE(ShowsLinesInOrder(run.screen(), kTamrelDialogue));
   ends_with(run, kCtrlQ, ProcessEnd::exited(0));
 }
+
+// A C1 control as a terminal set to send 8-bit controls sends it: one byte
+// in Latin-1, its UTF-8 form elsewhere.
+std::string c1(const Locale& locale, unsigned char code) {
+  if (locale.charset == ScreenCharset::latin1) return std::string(1, static_cast<char>(code));
+  return std::string{'\xC2', static_cast<char>(code)};
+}
+
+struct LocaleKeys {
+  const char* name;  // in failure messages
+  std::string (*keys)(const Locale& locale);
+};
+
+const LocaleKeys kEightBitKeys[] = {
+    {"Up (8-bit CSI A)", [](const Locale& l) { return c1(l, 0x9B) + "A"; }},
+    {"Ctrl+Right (8-bit CSI 1 ; 5 C)", [](const Locale& l) { return c1(l, 0x9B) + "1;5C"; }},
+    {"F1 (8-bit SS3 P)", [](const Locale& l) { return c1(l, 0x8F) + "P"; }},
+    {"a colour reply (8-bit OSC ... ST)", [](const Locale& l) { return c1(l, 0x9D) + "11;rgb:0/0/0" + c1(l, 0x9C); }},
+};
+
+// Keys in 8-bit controls mean what their Esc forms mean: none types a byte.
+void eight_bit_keys_before_the_entry(const Cell& cell) {
+  SCOPED_TRACE(trace(cell, "8-bit control sequences before the first entry"));
+  Run run(cell, TAMREL_PATH, kWindowSize);
+  ASSERT_TRUE(Settles(run.terminal()));
+  for (const LocaleKeys& key : kEightBitKeys) {
+    const Snapshot before = snapshot(run.screen());
+    ASSERT_TRUE(run.enter(key.keys(*cell.locale)));
+    EXPECT_TRUE(ScreenUnchangedBy(run.screen(), before, key.name));
+  }
+  ASSERT_TRUE(tamrel_dialogue(run));
+  EXPECT_TRUE(ShowsLinesInOrder(run.screen(), kTamrelDialogue));
+  ends_with(run, kCtrlQ, ProcessEnd::exited(0));
+}
+
+bool is_xterm(const Terminal& terminal) { return terminal.term != nullptr && std::string_view(terminal.term) == "xterm"; }
+
+class TamrelEightBitControls : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(TamrelEightBitControls, TakesEachSequenceWhole) { eight_bit_keys_before_the_entry(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Locales, TamrelEightBitControls, ::testing::ValuesIn(cells(is_xterm)),
+                         [](const auto& test) { return cell_name(test.param); });
 
 class TamrelWindowInTerminal : public ::testing::TestWithParam<Cell> {};
 
@@ -474,6 +527,27 @@ TEST_P(QuinlarInTerminal, RunsTheDialogueAndTakesOneWholeFinalKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, QuinlarInTerminal, ::testing::ValuesIn(cells(any)),
+                         [](const auto& test) { return cell_name(test.param); });
+
+// 8-bit control sequences, and the replies a terminal sends unasked (as
+// strings, to their terminator), end the wait as one key without a
+// character, with nothing left for the shell.
+const FinalKey kEightBitFinalKeys[] = {
+    {"Up (8-bit CSI A)", [](const Locale& l) { return c1(l, 0x9B) + "A"; }, ""},
+    {"F1 (8-bit SS3 P)", [](const Locale& l) { return c1(l, 0x8F) + "P"; }, ""},
+    {"a status reply (DCS ... ESC \\)", [](const Locale&) { return std::string("\x1bP1$r0m\x1b\\"); }, ""},
+    {"a colour reply (OSC ... BEL)", [](const Locale&) { return std::string("\x1b]11;rgb:0000/0000/0000\x07"); }, ""},
+    {"a colour reply (8-bit OSC ... ST)",
+     [](const Locale& l) { return c1(l, 0x9D) + "10;rgb:ffff/ffff/ffff" + c1(l, 0x9C); }, ""},
+};
+
+class QuinlarEightBitControls : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(QuinlarEightBitControls, TakesEachSequenceWholeAsTheFinalKey) {
+  for (const FinalKey& key : kEightBitFinalKeys) final_key_run(GetParam(), key, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, QuinlarEightBitControls, ::testing::ValuesIn(cells(is_xterm)),
                          [](const auto& test) { return cell_name(test.param); });
 
 }  // namespace

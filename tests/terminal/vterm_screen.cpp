@@ -152,12 +152,35 @@ void VtermScreen::press_character(char32_t character, VTermModifier modifiers) {
 
 void VtermScreen::press_key(VTermKey key, VTermModifier modifiers) { vterm_keyboard_key(vt_.get(), key, modifiers); }
 
-bool VtermScreen::click(ScreenPosition at) {
+bool VtermScreen::click(ScreenPosition at) { return press_button(at) && release_button(at); }
+
+bool VtermScreen::press_button(ScreenPosition at) {
   if (!mouse_reported()) return false;
   vterm_mouse_move(vt_.get(), at.row, at.column, VTERM_MOD_NONE);
   vterm_mouse_button(vt_.get(), 1, true, VTERM_MOD_NONE);
+  return true;
+}
+
+bool VtermScreen::release_button(ScreenPosition at) {
+  if (!mouse_reported()) return false;
+  vterm_mouse_move(vt_.get(), at.row, at.column, VTERM_MOD_NONE);
   vterm_mouse_button(vt_.get(), 1, false, VTERM_MOD_NONE);
   return true;
+}
+
+// libvterm cuts the rows off at the bottom and moves the cursor up onto the
+// last one left; the scroll is done here first, by line feeds on the last row.
+void VtermScreen::resize(int rows, int columns) {
+  const ScreenPosition at = cursor();
+  if (at.row >= rows) {
+    const int scrolled = at.row - rows + 1;
+    std::string scroll = "\x1b[r\x1b[" + std::to_string(rows_) + ";1H" + std::string(static_cast<std::size_t>(scrolled), '\n');
+    scroll += "\x1b[" + std::to_string(at.row - scrolled + 1) + ";" + std::to_string(at.column + 1) + "H";
+    vterm_input_write(vt_.get(), scroll.data(), scroll.size());
+  }
+  vterm_set_size(vt_.get(), rows, columns);
+  rows_ = rows;
+  columns_ = columns;
 }
 
 ScreenCell VtermScreen::cell(ScreenPosition at) const {

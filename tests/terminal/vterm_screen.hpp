@@ -69,6 +69,14 @@ class VtermScreen {
   // The left button pressed and released on a cell. Sends nothing while the
   // program has not asked for mouse reports; false then.
   bool click(ScreenPosition at);
+  // Each half of a click on its own, for a pause between them.
+  bool press_button(ScreenPosition at);
+  bool release_button(ScreenPosition at);
+
+  // The screen takes a new size as xterm's window does: a shrink that would
+  // leave the cursor's row out scrolls the rows above it up, so that the
+  // cursor stays on the last row; growing adds blank rows at the bottom.
+  void resize(int rows, int columns);
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -58,6 +58,16 @@ void on_suspend_signal(int) {
   errno = saved_errno;
 }
 
+// After a stop that could not be handled (SIGSTOP) the terminal is as the
+// shell left it meanwhile: the mode in force goes back on. In the
+// background this stops the program again (SIGTTOU) until it is in the
+// foreground.
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (g_captured) apply(g_current);
+  errno = saved_errno;
+}
+
 void restore_at_exit() { restore_terminal(); }
 
 // Every signal that ends the process gives the terminal back first; signals
@@ -67,6 +77,7 @@ void install_handlers() {
   terminal::remember_dispositions();
   terminal::take_signals(terminal::ending_signals(), action_of(on_ending_signal, SA_RESETHAND));
   set_handler(SIGTSTP, on_suspend_signal, SA_RESTART);
+  set_handler(SIGCONT, on_continue, SA_RESTART);
   std::atexit(restore_at_exit);
 }
 

@@ -17,7 +17,7 @@ long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
   do {
     n = ::read(fd, buffer, size);
   } while (n < 0 && errno == EINTR);
-  return n;
+  return n < 0 ? -static_cast<long>(errno) : n;
 }
 
 const char* error_text(int error) noexcept { return std::strerror(error); }

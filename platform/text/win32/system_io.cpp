@@ -78,7 +78,9 @@ long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
   const DWORD wanted = size > 0x10000 ? 0x10000 : static_cast<DWORD>(size);
   if (ReadFile(handle_of(fd), buffer, wanted, &got, nullptr) != 0) return static_cast<long>(got);
   // A pipe whose writer has gone has simply ended.
-  return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  const DWORD error = GetLastError();
+  if (error == ERROR_BROKEN_PIPE) return 0;
+  return error == 0 ? -static_cast<long>(ERROR_READ_FAULT) : -static_cast<long>(error);
 }
 
 const char* error_text(int error) noexcept {

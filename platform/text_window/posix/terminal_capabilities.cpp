@@ -66,7 +66,13 @@ std::string_view screen_restore(std::string_view modes_off, std::string_view pop
     if (const char* value = string_capability(name)) used = append_unpadded(value, out, used, capacity);
   }
   used = append_unpadded(pop_title, out, used, capacity);
-  return {out, used};
+  return {out, used + window_clear(out + used, capacity - used).size()};
+}
+
+std::string_view window_clear(char* out, std::size_t capacity) {
+  if (string_capability("rmcup") != nullptr) return {out, 0};
+  const char* clear = string_capability("clear");
+  return {out, clear == nullptr ? 0 : append_unpadded(clear, out, 0, capacity)};
 }
 
 }  // namespace text_window::terminal_capabilities

@@ -25,8 +25,15 @@ bool reports_mouse();
 // it: CAN ends any sequence cut off halfway, then `modes_off` undoes the
 // modes the program set itself, then attributes, cursor, keypad and
 // alternate screen as endwin() leaves them, then `pop_title` gives the
-// title back. Padding is left out: only tputs could give it.
+// title back, then window_clear(). Padding is left out: only tputs could
+// give it.
 std::string_view screen_restore(std::string_view modes_off, std::string_view pop_title, char* out,
                                 std::size_t capacity);
+
+// On a terminal without an alternate screen (the Linux console, VT100s) the
+// window was drawn over the shell's screen: the bytes that clear it, so
+// that the window's text does not stay there. Nothing where leaving the
+// alternate screen takes the window away.
+std::string_view window_clear(char* out, std::size_t capacity);
 
 }  // namespace text_window::terminal_capabilities

@@ -15,6 +15,7 @@ namespace {
 
 volatile sig_atomic_t g_break = 0;
 volatile sig_atomic_t g_resize = 0;
+volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_closing_status = 0;
 
 int g_wake[2] = {-1, -1};
@@ -46,9 +47,39 @@ void give_back_terminal() {
   ::tcsetattr(STDOUT_FILENO, TCSANOW, &g_found);
 }
 
+// The terminal given back while the program is stopped, as the shell it
+// goes back to expects, and taken again by the next wait once continued.
+// The stop is SIGTSTP's own default action, so that the shell sees the job
+// stopped as it asked.
+void suspend() {
+  give_back_terminal();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction mine {};
+  ::sigaction(SIGTSTP, &default_action, &mine);
+  ::raise(SIGTSTP);  // held back while this handler runs
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigset_t held;
+  ::sigprocmask(SIG_UNBLOCK, &stop, &held);  // stopped here until continued
+  ::sigprocmask(SIG_SETMASK, &held, nullptr);
+  ::sigaction(SIGTSTP, &mine, nullptr);
+  g_continued = 1;
+  wake();
+}
+
 void on_signal(int s) {
   const int saved_errno = errno;
   switch (s) {
+    case SIGTSTP: suspend(); break;
+    // A stop that could not be handled (SIGSTOP) has left the terminal to
+    // whoever took it meanwhile: the next wait takes it again.
+    case SIGCONT:
+      g_continued = 1;
+      wake();
+      break;
     case SIGINT:
       g_break = 1;
       wake();
@@ -76,6 +107,10 @@ int open_terminal_apart() {
 void hold_signals() {
   sigset_t all;
   sigfillset(&all);
+  // A program in the background is stopped by the kernel when it touches
+  // the terminal's settings, until it is brought to the foreground.
+  sigdelset(&all, SIGTTOU);
+  sigdelset(&all, SIGTTIN);
   ::sigprocmask(SIG_BLOCK, &all, &g_mask_before);
   g_holding = true;
   terminal::remember_dispositions();
@@ -90,6 +125,7 @@ bool arm(const termios& found, std::string_view screen_restore, int closing_stat
   g_closing_status = closing_status;
   g_break = 0;
   g_resize = 0;
+  g_continued = 0;
 
   struct sigaction action {};
   action.sa_handler = on_signal;
@@ -97,6 +133,8 @@ bool arm(const termios& found, std::string_view screen_restore, int closing_stat
   sigfillset(&action.sa_mask);  // one handler at a time: the terminal is given back once
   sigset_t taken = terminal::ending_signals();  // SIGINT, the break key, among them
   sigaddset(&taken, SIGWINCH);
+  sigaddset(&taken, SIGTSTP);
+  sigaddset(&taken, SIGCONT);
   terminal::take_signals(taken, action);
   if (g_holding) ::sigprocmask(SIG_SETMASK, &g_mask_before, nullptr);
   g_holding = false;
@@ -136,6 +174,12 @@ bool take_break() {
 bool take_resize() {
   const bool pending = g_resize != 0;
   g_resize = 0;
+  return pending;
+}
+
+bool take_continued() {
+  const bool pending = g_continued != 0;
+  g_continued = 0;
   return pending;
 }
 

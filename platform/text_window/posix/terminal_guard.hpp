@@ -19,13 +19,17 @@ inline constexpr std::size_t kMaxRestore = 256;
 
 // Notes how every signal is handled now, and holds back the signals until
 // arm() or disarm(): taking over the terminal happens with none arriving
-// halfway. Call it before the terminal is touched.
+// halfway. SIGTTOU and SIGTTIN are let through, so that a program in the
+// background stops until it is in the foreground. Call it before the
+// terminal is touched.
 void hold_signals();
 // From now on: SIGINT is the break key, kept for a wait to take; SIGTERM,
 // SIGHUP and SIGQUIT close the window and end the program at once with the
-// closing status; SIGWINCH is kept for a wait; every other signal whose
-// default action ends the process gives the terminal back and then takes
-// that action. Signals found ignored stay ignored. `found` is the terminal
+// closing status; SIGWINCH is kept for a wait; SIGTSTP gives the terminal
+// back and stops the program; SIGCONT (after that stop, or after SIGSTOP,
+// which cannot be handled) is kept for a wait to take the terminal again;
+// every other signal whose default action ends the process gives the
+// terminal back and then takes that action. Signals found ignored stay ignored. `found` is the terminal
 // settings to put back; `screen_restore` the bytes that leave the window
 // (cut at kMaxRestore). False if no wake-up descriptor could be made; then
 // nothing has changed but the signals are still held.
@@ -45,5 +49,6 @@ void drain();
 bool break_pending();
 bool take_break();
 bool take_resize();
+bool take_continued();
 
 }  // namespace text_window::terminal_guard

@@ -94,7 +94,7 @@ void draw_box(WINDOW* frame, const layout::BoxLayout& b, const BoxText& text, co
 
 WINDOW* open_box(const layout::BoxLayout& b) { return b.framed ? newwin(b.height, b.width, b.top, b.left) : nullptr; }
 
-bool is_ok_click(const Event& e, const layout::BoxLayout& b) {
+bool is_on_ok(const Event& e, const layout::BoxLayout& b) {
   const int left = b.left + b.ok.column;
   return b.ok.shown() && e.row == b.top + b.ok.row && e.column >= left && e.column < left + b.ok.width;
 }
@@ -112,6 +112,7 @@ bool TerminalView::message_box(const TextWindow& window, std::string_view captio
   layout::BoxLayout b = lay_out();
   WINDOW* frame = open_box(b);
   bool still_open = true;
+  bool ok_pressed = false;
   for (bool confirmed = false; !confirmed;) {
     if (frame != nullptr) {
       draw_box(frame, b, box_text, *glyphs_);
@@ -125,7 +126,12 @@ bool TerminalView::message_box(const TextWindow& window, std::string_view captio
       case Event::escape:
       case Event::alt_f4: confirmed = true; break;
       case Event::character: confirmed = e.byte == ' '; break;
-      case Event::click: confirmed = is_ok_click(e, b); break;
+      // Pressed on OK and released there, as a button is clicked.
+      case Event::click: ok_pressed = is_on_ok(e, b); break;
+      case Event::release:
+        confirmed = ok_pressed && is_on_ok(e, b);
+        ok_pressed = false;
+        break;
       case Event::terminal_gone:
         still_open = false;
         confirmed = true;

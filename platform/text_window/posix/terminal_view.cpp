@@ -33,12 +33,16 @@ constexpr std::string_view kPopTitle = "\033[23;0t";
 constexpr wchar_t kMoreLeft = L'<';
 constexpr wchar_t kMoreRight = L'>';
 
-// The new size is taken here, out of the signal handler.
+// The new size is taken here, out of the signal handler. What the terminal
+// shows after a change of size is its own affair (xterm scrolls rows away
+// to keep the cursor's, tmux cuts them off), so nothing on the screen is
+// taken as known: the next update clears it and draws all of it.
 Event resize_event() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
+  clearok(curscr, TRUE);
   return {Event::resize};
 }
 
@@ -87,6 +91,10 @@ bool TerminalView::open(int closing_status) {
   if (open_) return true;
   termios found{};
   if (!terminal_capabilities::can_draw_window() || ::tcgetattr(STDOUT_FILENO, &found) != 0) return false;
+  // Setting the terminal as it is changes nothing, but in the background it
+  // stops the program (SIGTTOU) until the shell brings it to the foreground:
+  // nothing is drawn, and no mode set, while the shell has the terminal.
+  if (::tcsetattr(STDOUT_FILENO, TCSANOW, &found) != 0) return false;
   terminal_guard::hold_signals();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     terminal_guard::disarm();
@@ -117,6 +125,21 @@ bool TerminalView::open(int closing_status) {
   return true;
 }
 
+// After a stop the terminal is as the shell left it: ncurses takes it as
+// given back (endwin), and the next update sets its modes and its screen
+// again and draws all of it; the modes of the program's own go again too,
+// and the title is set anew. In the background the first change of the
+// terminal's settings stops the program again, until it is in the foreground.
+void TerminalView::take_terminal_again() {
+  endwin();
+  if (reports_mouse_) write_to_terminal(kMouseOn);
+  if (sets_terminal_title_) {
+    write_to_terminal(kPushTitle);
+    shown_title_[0] = '\0';
+  }
+  frame_.valid = false;
+}
+
 void TerminalView::set_closing_status(int status) { terminal_guard::set_closing_status(status); }
 
 void TerminalView::close() {
@@ -126,6 +149,8 @@ void TerminalView::close() {
   curs_set(1);
   endwin();
   if (sets_terminal_title_) write_to_terminal(kPopTitle);
+  char clear[terminal_guard::kMaxRestore];
+  write_to_terminal(terminal_capabilities::window_clear(clear, sizeof clear));
   terminal_guard::disarm();
 }
 
@@ -292,6 +317,11 @@ void TerminalView::show(const TextWindow& window) {
 Event TerminalView::wait_event(Breaks breaks) {
   for (;;) {
     terminal_guard::drain();
+    if (terminal_guard::take_continued()) {
+      take_terminal_again();
+      terminal_guard::take_resize();  // the size is taken now in any case
+      return resize_event();
+    }
     if (terminal_guard::take_resize()) return resize_event();
     if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
     const text::Key key = decoder_->next();
@@ -314,7 +344,8 @@ ReadOutcome TerminalView::read_line(TextWindow& window) {
       case Event::alt_f4:
       case Event::terminal_gone: return ReadOutcome::closed;
       case Event::click:
-        if (is_close_box_click(e, bar_width())) return ReadOutcome::closed;
+      case Event::release:
+        if (close_box_clicked(e)) return ReadOutcome::closed;
         continue;
       case Event::scroll:
         scroll_view(e.direction);
@@ -337,6 +368,16 @@ ReadOutcome TerminalView::read_line(TextWindow& window) {
   }
 }
 
+// As a button of a window does it: pressed on the close box and released
+// there.
+bool TerminalView::close_box_clicked(const Event& e) {
+  if (e.kind == Event::click) close_box_pressed_ = is_close_box_click(e, bar_width());
+  if (e.kind != Event::release) return false;
+  const bool clicked = close_box_pressed_ && is_close_box_click(e, bar_width());
+  close_box_pressed_ = false;
+  return clicked;
+}
+
 void TerminalView::wait_until_closed(const TextWindow& window) {
   if (!open_) return;
   follow_cursor(window);
@@ -344,14 +385,14 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
   for (;;) {
     const Event e = wait_event(Breaks::taken);
     if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
-    if (e.kind == Event::click && is_close_box_click(e, bar_width())) return;
+    if (close_box_clicked(e)) return;
     if (e.kind == Event::scroll) {
       scroll_view(e.direction);
       draw(window, false);
     }
     if (e.kind == Event::resize) {
       frame_.valid = false;
-      clamp_view();
+      follow_cursor(window);
       draw(window, false);
     }
   }

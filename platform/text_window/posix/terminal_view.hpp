@@ -47,6 +47,8 @@ class TerminalView {
 
  private:
   enum class Breaks { taken, left_pending };
+  void take_terminal_again();
+  bool close_box_clicked(const Event& e);
   // The next key, signal or hang-up.
   Event wait_event(Breaks breaks);
 
@@ -66,6 +68,7 @@ class TerminalView {
   bool open_ = false;
   bool sets_terminal_title_ = false;
   bool reports_mouse_ = false;
+  bool close_box_pressed_ = false;
   std::optional<terminal::KeyReader> keys_;
   std::optional<text::KeyDecoder> decoder_;
   std::optional<Glyphs> glyphs_;

@@ -14,6 +14,7 @@
 namespace {
 
 using test_support::FailedOutput;
+using test_support::FailedStream;
 using test_support::Output;
 
 constexpr const char* kQuinlarSample = "100\n1\n10\n0.1\n";
@@ -55,6 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
                      kTamrelStopLines, 3, 0},
         FailedOutput{"TamrelReaderGoneAndTheStop", DIRECT_H_CALL_PATH, "", {.output = Output::reader_gone},
                      kTamrelStopLines, 3, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Standard error closed at the start is node's /dev/null too: the reports
+// go nowhere and the run ends as a complete one.
+class NodeStreamFails : public ::testing::TestWithParam<FailedStream> {};
+
+TEST_P(NodeStreamFails, EndsAsNodeLetsIt) { test_support::expect_run_as_described(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    NodeStreams, NodeStreamFails,
+    ::testing::Values(
+        FailedStream{"QuinlarErrorClosed", QUINLAR_PATH, "0\n1\n10\n0.1\n", {.error_output = Output::closed}, "", 0},
+        FailedStream{"TamrelErrorClosed", TAMREL_PATH, "0\n10\n", {.error_output = Output::closed}, "", 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Starting a program's module on its page, the line saying how it ended,
+// and the offer to run it again (a new module, as a new process).
+'use strict';
+
+// A program ends by throwing its exit status out of the module, which is
+// how it ends, not a fault of the page's.
+function isProgramEnd(thrown) {
+  return thrown && thrown.name === 'ExitStatus';
+}
+window.addEventListener('error', event => {
+  if (isProgramEnd(event.error)) event.preventDefault();
+});
+window.addEventListener('unhandledrejection', event => {
+  if (isProgramEnd(event.reason)) event.preventDefault();
+});
+
+function runProgram(name, createModule, moduleSettings) {
+  const status = document.getElementById('status');
+  const again = document.getElementById('again');
+  let ended = false;
+
+  function showEnd(code) {
+    if (ended) return;
+    ended = true;
+    status.textContent = `${name} ended with exit status ${code}.`;
+    status.dataset.exitStatus = String(code);
+    status.hidden = false;
+    again.hidden = false;
+    again.focus();
+  }
+
+  function start() {
+    ended = false;
+    status.hidden = true;
+    again.hidden = true;
+    delete status.dataset.exitStatus;
+    const settings = moduleSettings();
+    settings.onExit = showEnd;
+    createModule(settings).catch(thrown => {
+      if (!isProgramEnd(thrown)) showEnd(`unknown (${thrown})`);
+    });
+  }
+
+  again.addEventListener('click', start);
+  start();
+}

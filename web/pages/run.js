@@ -14,7 +14,10 @@ window.addEventListener('unhandledrejection', event => {
   if (isProgramEnd(event.reason)) event.preventDefault();
 });
 
-function runProgram(name, createModule, moduleSettings) {
+// moduleSettings(ended) makes the module's settings for one run; ended(code)
+// ends the run from the page's side. beforeEnd, if given, runs as the
+// program ends, before the line that says so.
+function runProgram(name, createModule, moduleSettings, beforeEnd) {
   const status = document.getElementById('status');
   const again = document.getElementById('again');
   let ended = false;
@@ -34,9 +37,15 @@ function runProgram(name, createModule, moduleSettings) {
     status.hidden = true;
     again.hidden = true;
     delete status.dataset.exitStatus;
-    const settings = moduleSettings();
-    settings.onExit = showEnd;
-    createModule(settings).catch(thrown => {
+    const settings = moduleSettings(showEnd);
+    settings.onExit = code => {
+      if (beforeEnd) beforeEnd();
+      showEnd(code);
+    };
+    createModule(settings)
+      .then(module => module.ccall('main', 'number', ['number', 'number'], [0, 0], {async: true})
+                          .then(status => module._exit(status)))
+      .catch(thrown => {
       if (!isProgramEnd(thrown)) showEnd(`unknown (${thrown})`);
     });
   }

@@ -38,9 +38,12 @@ function runProgram(name, createModule, moduleSettings, beforeEnd) {
     again.hidden = true;
     delete status.dataset.exitStatus;
     const settings = moduleSettings(showEnd);
-    settings.onExit = code => {
+    // Every exit of the program comes here, also one from within a wait,
+    // where Emscripten calls no onExit: the page still has work to do.
+    settings.quit = (code, thrown) => {
       if (beforeEnd) beforeEnd();
       showEnd(code);
+      throw thrown;
     };
     createModule(settings)
       .then(module => module.ccall('main', 'number', ['number', 'number'], [0, 0], {async: true})

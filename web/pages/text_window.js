@@ -60,6 +60,8 @@ function makeTextWindow(frame) {
   // for keys it leaves to the browser (scrolling, Tab, shortcuts).
   function eventFor(key) {
     const ctrl = key.ctrlKey && !key.getModifierState('AltGraph');
+    // With text selected, Ctrl+C copies it, as in the desktop's terminals.
+    if (ctrl && (key.key === 'c' || key.key === 'C') && !document.getSelection().isCollapsed) return null;
     if (key.key === 'Cancel' || (ctrl && !key.altKey && (key.key === 'c' || key.key === 'C'))) {
       return kEvent.breakKey * kKindUnit;
     }

@@ -56,8 +56,10 @@ export function checkStayedHome(assert, opened) {
   assert.deepEqual(opened.errors, []);
 }
 
+// Named after the program whose page the test file drives.
+const shotPrefix = path.basename(process.argv[1]).replace(/_page_test\.mjs$/, '');
 export async function screenshot(page, name) {
-  await page.screenshot({path: path.join(shotsDir, `${name}.png`)});
+  await page.screenshot({path: path.join(shotsDir, `${shotPrefix}-${name}.png`)});
 }
 
 export async function waitFor(page, predicate, ...args) {

@@ -3,11 +3,11 @@
 // same on every target.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <limits>
 
+#include "fpu/bit_cast.hpp"
 #include "fpu/checked_double.hpp"
 #include "fpu/environment.hpp"
 
@@ -27,7 +27,7 @@ CheckedDouble opaque(double x) {
   return held;
 }
 
-double of_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+double of_bits(std::uint64_t bits) { return fpu::bit_cast<double>(bits); }
 
 constexpr std::uint64_t kPositiveNaN = 0x7ff8'0000'0000'0000u;
 constexpr std::uint64_t kNegativeNaN = 0xfff8'0000'0000'0000u;  // also x86's default NaN
@@ -43,7 +43,7 @@ template <class Operation>
 Outcome outcome_of(Operation operation) {
   fpu::clear_raised();
   const double result = operation().value();
-  Outcome o{std::bit_cast<std::uint64_t>(result), fpu::raised()};
+  Outcome o{fpu::bit_cast<std::uint64_t>(result), fpu::raised()};
   fpu::clear_raised();
   return o;
 }
@@ -56,10 +56,10 @@ struct OperationCase {
 };
 
 const OperationCase kOperationCases[] = {
-    {"1 + 2", [] { return opaque(1) + opaque(2); }, std::bit_cast<std::uint64_t>(3.0), 0},
-    {"1 / 3, inexact", [] { return opaque(1) / opaque(3); }, std::bit_cast<std::uint64_t>(1.0 / 3), 0},
+    {"1 + 2", [] { return opaque(1) + opaque(2); }, fpu::bit_cast<std::uint64_t>(3.0), 0},
+    {"1 / 3, inexact", [] { return opaque(1) / opaque(3); }, fpu::bit_cast<std::uint64_t>(1.0 / 3), 0},
     {"min / 2^30, underflow to a subnormal", [] { return opaque(0x1p-1022) / opaque(0x1p30); },
-     std::bit_cast<std::uint64_t>(0x1p-1052), 0},
+     fpu::bit_cast<std::uint64_t>(0x1p-1052), 0},
     {"1e-300 * 1e-300, underflow to zero", [] { return opaque(1e-300) * opaque(1e-300); }, 0, 0},
     // Finite operands, infinite result.
     {"max + max", [] { return opaque(kMax) + opaque(kMax); }, 0x7ff0'0000'0000'0000u, kOverflow},
@@ -102,7 +102,7 @@ const OperationCase kOperationCases[] = {
     {"|-NaN|", [] { return fabs(opaque(of_bits(kNegativeNaN))); }, kPositiveNaN, 0},
     {"|-inf|", [] { return fabs(opaque(-kInf)); }, 0x7ff0'0000'0000'0000u, 0},
     {"|-0|", [] { return fabs(opaque(-0.0)); }, 0, 0},
-    {"|-max|", [] { return fabs(opaque(-kMax)); }, std::bit_cast<std::uint64_t>(kMax), 0},
+    {"|-max|", [] { return fabs(opaque(-kMax)); }, fpu::bit_cast<std::uint64_t>(kMax), 0},
 };
 
 TEST(CheckedDouble, GivesX86sResultsAndRaisesWhatX86Raises) {
@@ -121,13 +121,13 @@ struct NarrowingCase {
 };
 
 const NarrowingCase kNarrowingCases[] = {
-    {"0.1", 0.1, std::bit_cast<std::uint32_t>(0.1f), 0},
+    {"0.1", 0.1, fpu::bit_cast<std::uint32_t>(0.1f), 0},
     {"the largest float", 0x1.fffffep127, 0x7f7f'ffffu, 0},
     {"just below halfway past the largest float", 0x1.fffffefffffffp127, 0x7f7f'ffffu, 0},
     {"halfway past the largest float", 0x1.ffffffp127, 0x7f80'0000u, kOverflow},
     {"-1e39", -1e39, 0xff80'0000u, kOverflow},
     {"the largest double", kMax, 0x7f80'0000u, kOverflow},
-    {"1e-40, underflow", 1e-40, std::bit_cast<std::uint32_t>(1e-40f), 0},
+    {"1e-40, underflow", 1e-40, fpu::bit_cast<std::uint32_t>(1e-40f), 0},
     {"-1e-50, underflow to zero", -1e-50, 0x8000'0000u, 0},
     {"inf", kInf, 0x7f80'0000u, 0},
     {"-inf", -kInf, 0xff80'0000u, 0},
@@ -142,7 +142,7 @@ TEST(CheckedDouble, NarrowsAsX86Does) {
   for (const NarrowingCase& c : kNarrowingCases) {
     fpu::clear_raised();
     volatile double x = c.x;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(fpu::narrow_to_float(x));
+    const std::uint32_t bits = fpu::bit_cast<std::uint32_t>(fpu::narrow_to_float(x));
     EXPECT_EQ(bits, c.bits) << c.what << std::hex << ": got 0x" << bits << ", expected 0x" << c.bits;
     EXPECT_EQ(fpu::raised(), c.raised) << c.what;
   }

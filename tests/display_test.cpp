@@ -1,7 +1,6 @@
 // Writing a displayed value: six decimals, exactly rounded, both sign rules.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "fpu/bit_cast.hpp"
 #include "fpu/environment.hpp"
 #include "platform/number_io/display.hpp"
 
@@ -59,7 +59,7 @@ TEST(Display, AgreesWithExactConversionOverRandomFloats) {
   std::mt19937 bits(20261222);
   int mismatches = 0;
   for (int i = 0; i < 200000 && mismatches < 5; ++i) {
-    const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+    const float x = fpu::bit_cast<float>(static_cast<std::uint32_t>(bits()));
     if (!std::isfinite(x)) continue;
     char expected[64];
     std::snprintf(expected, sizeof expected, "%f", static_cast<double>(x));
@@ -102,7 +102,7 @@ TEST(Display, AgreesWithExactConversionInEveryIntegerBinade) {
     std::uint32_t fractions[40] = {0, 1, 0x7fffff, 0x7ffffe, 0x555555, 0x2aaaaa};
     for (std::size_t i = 6; i < std::size(fractions); ++i) fractions[i] = static_cast<std::uint32_t>(draw()) & 0x7fffff;
     for (const std::uint32_t fraction : fractions) {
-      const float x = std::bit_cast<float>(biased << 23 | fraction);
+      const float x = fpu::bit_cast<float>(biased << 23 | fraction);
       char expected[64];
       std::snprintf(expected, sizeof expected, "%f", static_cast<double>(x));
       ASSERT_EQ(show(x, NegativeZero::keep_sign), expected) << std::hexfloat << x;

@@ -2,12 +2,12 @@
 // to single precision, and no floating-point flags left behind.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 
+#include "fpu/bit_cast.hpp"
 #include "fpu/environment.hpp"
 #include "platform/number_io/entry.hpp"
 
@@ -118,7 +118,7 @@ TEST(Entry, RecognisesTheNumberAndLeavesTheRest) {
     const std::string shown = c.input.size() > 60 ? c.input.substr(0, 60) + "..." : c.input;
     EXPECT_EQ(r.status, c.status) << "input \"" << shown << "\"";
     if (c.status == ScanStatus::number) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), std::bit_cast<std::uint32_t>(c.value))
+      EXPECT_EQ(fpu::bit_cast<std::uint32_t>(r.value), fpu::bit_cast<std::uint32_t>(c.value))
           << "input \"" << shown << "\": expected " << hex(c.value) << ", got " << hex(r.value);
     }
     EXPECT_EQ(in.rest(), c.rest) << "input \"" << shown << "\"";

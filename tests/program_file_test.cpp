@@ -65,6 +65,32 @@ TEST(ProgramFile, WindowsPathAndName) {
   EXPECT_EQ(ProgramFile("/tmp/a\\b.exe").name(), "a\\b.exe");
 }
 
+// A script or page that loads a WebAssembly program: folders are separated
+// by slashes only, and the name leaves out ".js" or ".html", one of them, as
+// the whole extension.
+TEST(ProgramFile, ScriptPathAndName) {
+  struct Case {
+    std::string path;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"/opt/oilweight/tamrel.js", "tamrel"},
+      {"/media/share/oilweight/tamrel.html", "tamrel"},
+      {"/oil/TAMREL.JS", "TAMREL"},
+      {"/oil/tamrel", "tamrel"},
+      {"/oil/.js", ".js"},
+      {"/oil/.html", ".html"},
+      {"/oil/tamrel.html.js", "tamrel.html"},
+      {"/oil/tamrel.json", "tamrel.json"},
+      {"/oil/a\\tamrel.js", "a\\tamrel"},
+  };
+  for (const Case& c : cases) {
+    const ProgramFile file(c.path, ProgramFile::PathStyle::script);
+    EXPECT_EQ(file.title(), c.path);
+    EXPECT_EQ(file.name(), c.name) << c.path;
+  }
+}
+
 TEST(CodePage1252, FromUtf8) {
   struct Case {
     std::string utf8;

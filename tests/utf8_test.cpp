@@ -67,9 +67,18 @@ TEST(Utf8, ConvertsToWindowsAnsiWithAQuestionMarkPerBadByte) {
 }
 
 // The glyphs a locale lacks come out as the closest ones it has. The
-// Windows console takes UTF-16 whatever the locale, so there the locale has
-// no say.
-#if !defined(_WIN32)
+// Windows console takes UTF-16 whatever the locale, and a WebAssembly
+// module's terminal (node's, a page's emulator) UTF-8, so there the locale
+// has no say.
+#if defined(__EMSCRIPTEN__)
+TEST(TerminalCharset, IsUtf8WhateverTheLocale) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  const text::TerminalCharset terminal;
+  EXPECT_TRUE(terminal.is_utf8());
+  char bytes[text::TerminalCharset::kMaxBytes];
+  EXPECT_EQ(std::string_view(bytes, terminal.encode(U'\u00BA', bytes)), "\xc2\xba");
+}
+#elif !defined(_WIN32)
 TEST(TerminalCharset, ShowsWhatTheLocaleHasAndStandsInForTheRest) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
   {

@@ -1,8 +1,8 @@
 #include "platform/console/final_key.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <emscripten.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/text/code_pages.hpp"
@@ -53,11 +53,27 @@ int code_of(const Key& key) {
   return code < 0 ? 0 : code;
 }
 
-// The terminal to echo on, never standard output when that is redirected:
-// node's controlling terminal, or the page's terminal emulator.
-int open_echo_descriptor() {
-  if (text::web::runs_under_node()) return ::open("/dev/tty", O_WRONLY);
-  return ::dup(text::kStandardOutput);
+// Writes the echo on the terminal, never on standard output when that is
+// redirected: under node its controlling terminal, opened by node itself
+// (Emscripten's files take a terminal for a file, and their writes to it
+// fail); in a page, the page's terminal emulator.
+EM_JS(void, node_write_to_terminal, (const char* bytes, int size), {
+  try {
+    const fs = require('fs');
+    const terminal = fs.openSync('/dev/tty', 'w');
+    fs.writeSync(terminal, HEAPU8.subarray(bytes, bytes + size));
+    fs.closeSync(terminal);
+  } catch (e) {
+    // no terminal to echo on: the key is taken all the same
+  }
+});
+
+void write_to_terminal(const char* bytes, std::size_t size) {
+  if (text::web::runs_under_node()) {
+    node_write_to_terminal(bytes, static_cast<int>(size));
+  } else {
+    write_all(text::kStandardOutput, bytes, size);
+  }
 }
 
 // Enter only returns the cursor to column 1. Any other character is shown
@@ -65,18 +81,17 @@ int open_echo_descriptor() {
 // program starts on a line of its own; a key without a code shows nothing.
 void echo_key(int code, const TerminalCharset& charset) {
   if (code == 0 || code == kNoKey) return;
-  const int fd = open_echo_descriptor();
-  if (fd < 0) return;
   if (code == '\r') {
-    write_all(fd, "\r", 1);
-  } else {
-    char glyph[TerminalCharset::kMaxBytes];
-    const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
-    write_all(fd, glyph, n);
-    const std::string_view line_break = text::line_end(text::kStandardOutput);
-    write_all(fd, line_break.data(), line_break.size());
+    write_to_terminal("\r", 1);
+    return;
   }
-  ::close(fd);
+  char glyph[TerminalCharset::kMaxBytes];
+  const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
+  const std::string_view line_break = text::line_end(text::kStandardInput);
+  char echo[sizeof glyph + 2];
+  std::memcpy(echo, glyph, n);
+  line_break.copy(echo + n, line_break.size());
+  write_to_terminal(echo, n + line_break.size());
 }
 
 }  // namespace

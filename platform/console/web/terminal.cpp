@@ -1,9 +1,9 @@
 // The terminal behind standard input, as the module's host has it. Under
-// node it is the process's terminal, whose settings are read and set by
-// stty on that terminal (node's own raw mode would make the descriptor
-// non-blocking, and the program's reads would then fail); in a page the
-// page's terminal emulator is told the mode through Module.terminalMode, if
-// the page gives one.
+// node it is the process's terminal, whose settings are read and set for
+// the final key by stty on that terminal (node's own raw mode would make
+// the descriptor non-blocking, and the program's reads would then fail); in
+// a page the page's terminal emulator is told the mode through
+// Module.terminalMode, if the page gives one.
 #include "platform/console/terminal.hpp"
 
 #include <emscripten.h>
@@ -25,12 +25,9 @@ EM_JS(int, node_capture_terminal, (), {
 });
 
 EM_JS(int, node_set_terminal, (int mode), {
-  const settings = [
-    [Module['oilweightTerminalSettings']],
-    [ 'icanon', 'echo', 'isig', 'icrnl', '-igncr', 'susp', 'undef' ],
-    [ '-icanon', '-echo', '-isig', '-iexten', '-ixon', '-icrnl', '-inlcr', '-igncr', '-istrip', 'min', '1', 'time', '0' ],
-  ][mode];
-  if (mode !== 0) settings.unshift(Module['oilweightTerminalSettings']);
+  const found = Module['oilweightTerminalSettings'];
+  const key = [ '-icanon', '-echo', '-isig', '-iexten', '-ixon', '-icrnl', '-inlcr', '-igncr', '-istrip', 'min', '1' ];
+  const settings = mode == 2 ? [ found ].concat(key, [ 'time', '0' ]) : [found];
   return require('child_process').spawnSync('stty', settings, {stdio : [ 0, 'ignore', 'ignore' ]}).status === 0;
 });
 
@@ -42,6 +39,7 @@ EM_JS(void, page_set_terminal, (int mode), {
 enum Mode { kFound = 0, kLine = 1, kKey = 2 };
 
 bool g_captured = false;
+bool g_changed = false;  // a mode other than the one found is set
 
 void apply(Mode mode) noexcept {
   if (text::web::runs_under_node()) {
@@ -49,6 +47,7 @@ void apply(Mode mode) noexcept {
   } else {
     page_set_terminal(mode);
   }
+  g_changed = mode != kFound;
 }
 
 void restore_at_exit() { restore_terminal(); }
@@ -56,7 +55,7 @@ void restore_at_exit() { restore_terminal(); }
 }  // namespace
 
 void restore_terminal() noexcept {
-  if (g_captured) apply(kFound);
+  if (g_changed) apply(kFound);
 }
 
 TerminalGuard::TerminalGuard() {
@@ -69,9 +68,13 @@ TerminalGuard::~TerminalGuard() { restore(); }
 
 bool TerminalGuard::is_terminal() const { return g_captured; }
 
-// Each mode starts from the settings found, as on POSIX systems.
+// Under node the entries are read in the mode the terminal was found in
+// (whole lines, echoed, as terminals start): a signal ends node before the
+// program could give back any other, so none is set. The suspend key then
+// suspends the program, and Ctrl+D ends the input. A page's emulator is
+// told, as it starts with none.
 void TerminalGuard::enter_line_mode() {
-  if (g_captured) apply(kLine);
+  if (g_captured && !text::web::runs_under_node()) apply(kLine);
 }
 
 void TerminalGuard::enter_key_mode() {

@@ -17,6 +17,19 @@ EM_JS(int, host_runs_under_node, (), {
 
 EM_JS(int, node_is_terminal, (int fd), { return require('tty').isatty(fd) ? 1 : 0; });
 
+// 1 when the terminal on fd has OPOST and ONLCR set, 0 when not or unknown.
+// stty -g prints the flags in hexadecimal, output flags second.
+EM_JS(int, node_newline_becomes_crlf, (int fd), {
+  const kOpost = 0x1;
+  const kOnlcr = 0x4;
+  const result = require('child_process').spawnSync('stty', ['-g'], {stdio : [ fd, 'pipe', 'ignore' ]});
+  if (result.status !== 0) return 0;
+  const fields = result.stdout.toString().trim().split(':');
+  const output_flags = fields.length > 1 ? parseInt(fields[1], 16) : NaN;
+  if (isNaN(output_flags)) return 0;
+  return (output_flags & (kOpost | kOnlcr)) == (kOpost | kOnlcr) ? 1 : 0;
+});
+
 }  // namespace
 
 namespace text {
@@ -28,12 +41,20 @@ bool is_terminal(int fd) noexcept {
   return fd >= kStandardInput && fd <= kStandardError;
 }
 
-// node leaves its terminal's settings as it found them, which turn LF into
-// CR LF; a page's terminal emulator moves down at LF and back at CR only,
-// as files and pipes take the DOS line end.
+// A terminal whose output processing turns LF into CR LF (OPOST and ONLCR)
+// gets LF alone, as on POSIX systems; its settings under node are those
+// stty prints for it (Emscripten's tcgetattr() knows no terminal), read
+// once per stream, as the program never changes them. Any other terminal,
+// one whose settings cannot be read, a page's terminal emulator (which moves
+// down at LF and back at CR only), files and pipes get CR LF.
 std::string_view line_end(int fd) noexcept {
-  if (web::runs_under_node() && is_terminal(fd)) return "\n";
-  return "\r\n";
+  if (!web::runs_under_node() || !is_terminal(fd)) return "\r\n";
+  static int newline_becomes_crlf[kStandardError + 1] = {-1, -1, -1};
+  const bool standard = fd >= kStandardInput && fd <= kStandardError;
+  int known = standard ? newline_becomes_crlf[fd] : -1;
+  if (known < 0) known = node_newline_becomes_crlf(fd);
+  if (standard) newline_becomes_crlf[fd] = known;
+  return known == 1 ? "\n" : "\r\n";
 }
 
 }  // namespace text

@@ -164,6 +164,28 @@ for (const breakKey of kBreakKeys) {
   });
 }
 
+// Ctrl+Z then Enter ends the input as the program reads it: the line is
+// echoed with ^Z, and the later prompts follow at once, their values zero.
+test('Ctrl+Z and Enter end the input', async () => {
+  const opened = await openPage(browser, siteDir, 'quinlar.html');
+  const {page} = opened;
+  await waitForLine(page, kPrompts[0]);
+  await page.keyboard.type('12');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Enter');
+  await waitForLine(page, resultLines(kNan)[1]);
+  const lines = await transcript(page);
+  assert.deepEqual(lines.slice(8, 17), [kPrompts[0], '12^Z', kPrompts[1], kPrompts[2], kPrompts[3], '', '', kDomain,
+    ' H100 = 190.138885']);
+  await screenshot(page, 'ctrl-z');
+  await page.keyboard.type('x');
+  assert.equal(await exitStatus(page), '0');
+  checkStayedHome(assert, opened);
+  await page.close();
+});
+
 // Backspace takes back the last character typed, on the screen and in the
 // line handed on; the text is on the page; a result line is copied as a
 // user copies it; and the program runs again.

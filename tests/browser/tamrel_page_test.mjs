@@ -265,3 +265,29 @@ test('the stop, and running again', async () => {
   checkStayedHome(assert, opened);
   await page.close();
 });
+
+// Closing the window while a box is up ends the program as closing does at
+// that point: 255 over a report's box, 3 over the stop's.
+const kClosingOverBoxes = [
+  {name: 'report', folder: siteDir, file: 'tamrel.html', typed: '0\n10\n', boxesBefore: 0, status: '255'},
+  {name: 'stop', folder: kStopSite, file: 'direct_h_call.html', typed: '', boxesBefore: 1, status: '3'},
+];
+for (const closing of kClosingOverBoxes) {
+  test(`closing the window over the ${closing.name}'s box`, async () => {
+    const opened = await openPage(browser, closing.folder, closing.file);
+    const {page} = opened;
+    await page.keyboard.type(closing.typed);
+    for (let i = 0; i < closing.boxesBefore; ++i) {
+      await waitFor(page, () => document.querySelector('.message-box:not([data-confirmed])'));
+      await page.$eval('.message-box', element => { element.dataset.confirmed = ''; });
+      await page.keyboard.press('Enter');
+    }
+    await waitFor(page, () => document.querySelector('.message-box:not([data-confirmed])'));
+    await closeWindow(page);
+    assert.equal(await exitStatus(page), closing.status);
+    assert.ok(await page.$eval('#window', w => w.hidden));
+    assert.equal(await page.$$eval('.message-box', boxes => boxes.length), 0);
+    checkStayedHome(assert, opened);
+    await page.close();
+  });
+}

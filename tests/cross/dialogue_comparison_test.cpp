@@ -164,8 +164,12 @@ class DialogueDraw {
   std::mt19937 bits_;
 };
 
-// A fixed draw, in batches that run side by side.
-constexpr int kBatches = 10;
+// A fixed draw, in batches that run side by side; a build may take only
+// the first few batches (DIALOGUE_BATCHES) where each run costs more.
+#ifndef DIALOGUE_BATCHES
+#define DIALOGUE_BATCHES 10
+#endif
+constexpr int kBatches = DIALOGUE_BATCHES;
 constexpr int kDialoguesPerBatch = 30;
 
 class Generated : public ::testing::TestWithParam<int> {};

@@ -70,9 +70,11 @@ bool TerminalGuard::is_terminal() const { return g_captured; }
 
 // Under node the entries are read in the mode the terminal was found in
 // (whole lines, echoed, as terminals start): a signal ends node before the
-// program could give back any other, so none is set. The suspend key then
-// suspends the program, and Ctrl+D ends the input. A page's emulator is
-// told, as it starts with none.
+// program could give back any other, and node itself puts back the
+// settings it found only when SIGINT or SIGTERM ends it, not on SIGQUIT
+// (Ctrl+\) or SIGHUP; so none is set. The suspend key then suspends the
+// program, and Ctrl+D ends the input. A page's emulator is told, as it
+// starts with none.
 void TerminalGuard::enter_line_mode() {
   if (g_captured && !text::web::runs_under_node()) apply(kLine);
 }

@@ -1,6 +1,8 @@
 // What a descriptor is and how its terminal ends lines, as the host knows
 // them. Under node a standard stream is a terminal when node's tty module
-// says so; in a page the standard streams are the page's terminal emulator.
+// says so (its descriptors 0 to 2 are the module's; any other file the
+// module opens has a number of Emscripten's, and is no terminal here); in
+// a page the standard streams are the page's terminal emulator.
 #include <emscripten.h>
 
 #include <string_view>
@@ -37,8 +39,8 @@ namespace text {
 bool web::runs_under_node() noexcept { return host_runs_under_node() != 0; }
 
 bool is_terminal(int fd) noexcept {
-  if (web::runs_under_node()) return node_is_terminal(fd) != 0;
-  return fd >= kStandardInput && fd <= kStandardError;
+  if (fd < kStandardInput || fd > kStandardError) return false;
+  return !web::runs_under_node() || node_is_terminal(fd) != 0;
 }
 
 // A terminal whose output processing turns LF into CR LF (OPOST and ONLCR)
@@ -50,10 +52,8 @@ bool is_terminal(int fd) noexcept {
 std::string_view line_end(int fd) noexcept {
   if (!web::runs_under_node() || !is_terminal(fd)) return "\r\n";
   static int newline_becomes_crlf[kStandardError + 1] = {-1, -1, -1};
-  const bool standard = fd >= kStandardInput && fd <= kStandardError;
-  int known = standard ? newline_becomes_crlf[fd] : -1;
+  int& known = newline_becomes_crlf[fd];  // a standard stream, as it is a terminal
   if (known < 0) known = node_newline_becomes_crlf(fd);
-  if (standard) newline_becomes_crlf[fd] = known;
   return known == 1 ? "\n" : "\r\n";
 }
 

@@ -1,6 +1,7 @@
 // The view the text window program shows its window in, picked by the host:
 // drawn in the terminal with ncurses on POSIX systems, a window of the
-// system's own on Windows; none in a build for plain streams only
+// system's own on Windows, part of the page in a browser (WebAssembly, where
+// under node there is none); none in a build for plain streams only
 // (OILWEIGHT_PLAIN_STREAMS_ONLY). The views have the same members, so the
 // console that holds one is written once. The host's sources that define them
 // are picked in platform/CMakeLists.txt.
@@ -8,6 +9,8 @@
 
 #if defined(_WIN32)
 #include "platform/text_window/win32/win32_view.hpp"
+#elif defined(__EMSCRIPTEN__)
+#include "platform/text_window/web/browser_view.hpp"
 #elif defined(OILWEIGHT_PLAIN_STREAMS_ONLY)
 #include "platform/text_window/plain/plain_view.hpp"
 #else
@@ -18,6 +21,8 @@ namespace text_window {
 
 #if defined(_WIN32)
 using WindowView = Win32View;
+#elif defined(__EMSCRIPTEN__)
+using WindowView = BrowserView;
 #elif defined(OILWEIGHT_PLAIN_STREAMS_ONLY)
 using WindowView = PlainView;
 #else

@@ -1,0 +1,20 @@
+# Builds the site's zip in the WebAssembly tree, unpacks it into a folder
+# of its own, checks what it holds, and opens its pages from there.
+#   cmake -DTREE=... -DVERSION=... -DUNPACK=... -DNODE=... -DTEST=... -DSCREENSHOTS=... -P test-zip.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${TREE} --target web_zip COMMAND_ERROR_IS_FATAL ANY)
+set(folder oilweight-${VERSION}-web)
+file(REMOVE_RECURSE ${UNPACK})
+file(MAKE_DIRECTORY ${UNPACK})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${TREE}/${folder}.zip WORKING_DIRECTORY ${UNPACK}
+  COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE held RELATIVE ${UNPACK} ${UNPACK}/*)
+list(SORT held)
+set(expected README.txt console.js index.html quinlar.html quinlar.js run.js site.css tamrel.html tamrel.js
+  text_window.js xterm.css xterm.js)
+list(TRANSFORM expected PREPEND ${folder}/)
+if(NOT held STREQUAL expected)
+  message(FATAL_ERROR "The zip holds\n  ${held}\nnot\n  ${expected}")
+endif()
+execute_process(COMMAND ${NODE} --test-reporter=spec ${TEST} --browser chromium --site ${UNPACK}/${folder}
+  --driver ${TREE}/web/npm --screenshots ${SCREENSHOTS} COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${UNPACK})

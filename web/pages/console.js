@@ -1,0 +1,139 @@
+// quinlar's console on the page: a terminal emulator (xterm.js) showing the
+// program's standard output and error, and the part a terminal's driver
+// plays between the keyboard and the program: in line mode the typed line
+// is echoed and edited (Backspace) and handed on at Enter, Ctrl+D ends the
+// input, Ctrl+C or Ctrl+Break ends the program as an interrupt does; in key
+// mode each key's bytes are handed on as they come, with no echo. The
+// module asks for them through readInput() and sets the mode through
+// terminalMode() (platform/console/web/terminal.cpp).
+'use strict';
+
+// The exit status a shell gives a program that an interrupt ended.
+const kInterruptedStatus = 130;
+
+function makeConsole(terminal) {
+  const encoder = new TextEncoder();
+  let mode = 'line';
+  let line = [];           // the characters of the line being typed
+  const ready = [];        // what the program has yet to read: byte arrays, an empty one at the end
+  let waiting = null;      // {resolve, capacity} while a read waits
+  let pending = [];        // output not yet given to the terminal
+  let onInterrupt = null;
+
+  function flushOutput() {
+    if (pending.length === 0) return;
+    terminal.write(new Uint8Array(pending));
+    pending = [];
+  }
+  function output(byte) {
+    if (pending.length === 0) queueMicrotask(flushOutput);
+    pending.push(byte);
+  }
+
+  function handOn(bytes) {
+    ready.push(bytes);
+    if (waiting) {
+      const {resolve, capacity} = waiting;
+      waiting = null;
+      resolve(take(capacity));
+    }
+  }
+  function take(capacity) {
+    const bytes = ready[0];
+    if (bytes.length <= capacity) {
+      ready.shift();
+      return bytes;
+    }
+    ready[0] = bytes.subarray(capacity);
+    return bytes.subarray(0, capacity);
+  }
+  function readInput(capacity) {
+    flushOutput();
+    if (ready.length > 0) return Promise.resolve(take(capacity));
+    return new Promise(resolve => { waiting = {resolve, capacity}; });
+  }
+
+  // A control character is echoed as ^ and a letter, two cells.
+  function echoOf(c) {
+    const code = c.codePointAt(0);
+    return code < 0x20 ? '^' + String.fromCharCode(code + 64) : c;
+  }
+  function erase() {
+    const c = line.pop();
+    if (c === undefined) return;
+    const cells = echoOf(c).length;
+    terminal.write('\b \b'.repeat(cells));
+  }
+  function interrupt() {
+    terminal.write('^C\r\n');
+    line = [];
+    if (onInterrupt) onInterrupt();
+  }
+
+  function typeInLine(data) {
+    // Escape sequences (cursor and function keys) edit nothing here.
+    for (const c of data.replace(/\x1b(\[[0-9;?]*[ -\/]*[@-~]|O.|.)?/g, '')) {
+      if (c === '\r' || c === '\n') {
+        terminal.write('\r\n');
+        line.push('\n');
+        handOn(encoder.encode(line.join('')));
+        line = [];
+      } else if (c === '\x7f' || c === '\b') {
+        erase();
+      } else if (c === '\x03') {
+        interrupt();
+      } else if (c === '\x04') {
+        handOn(encoder.encode(line.join('')));  // at the line's start: the end of the input
+        line = [];
+      } else if (c >= ' ' || c === '\t' || c === '\x1a') {
+        line.push(c);
+        terminal.write(echoOf(c));
+      }
+    }
+  }
+
+  terminal.onData(data => {
+    if (mode === 'key') {
+      handOn(encoder.encode(data));
+    } else {
+      typeInLine(data);
+    }
+  });
+  // Ctrl+Break has no character; Ctrl+C, or Ctrl+Shift+C, with text
+  // selected copies it, as it does in the desktop's terminals.
+  terminal.attachCustomKeyEventHandler(key => {
+    if (key.type !== 'keydown') return true;
+    if (key.key === 'Cancel' && mode !== 'key') {
+      interrupt();
+      return false;
+    }
+    if (key.ctrlKey && (key.key === 'c' || key.key === 'C') && terminal.hasSelection()) return false;
+    return true;
+  });
+
+  return {
+    readInput,
+    output,
+    flushOutput,
+    terminalMode: requested => { mode = requested === 'key' ? 'key' : 'line'; },
+    set onInterrupt(handler) { onInterrupt = handler; },
+  };
+}
+
+// A new terminal on the page, in the DOS text screen's size and colours.
+function openTerminal(element) {
+  element.replaceChildren();
+  const terminal = new Terminal({
+    cols: 80,
+    rows: 25,
+    screenReaderMode: true,
+    cursorBlink: true,
+    cursorStyle: 'underline',
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, "Courier New", monospace',
+    fontSize: 16,
+    theme: {background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', selectionBackground: '#5555ff'},
+  });
+  terminal.open(element);
+  terminal.focus();
+  return terminal;
+}

@@ -208,6 +208,13 @@ test('Backspace, the text on the page, copying a result line, running again', as
   const rows = await page.$$('.xterm-rows > div');
   const texts = await screenText(page);
   const box = await rows[texts.indexOf(mw)].boundingBox();
+  // the 80th column is in view, not under the terminal's scroll bar
+  const uncovered = await page.evaluate(() => {
+    const viewport = document.querySelector('.xterm-viewport');
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    return viewport.getBoundingClientRect().left + viewport.clientWidth >= screen.right;
+  });
+  assert.ok(uncovered, 'the scroll bar covers the last columns');
   await page.mouse.click(box.x + 40, box.y + box.height / 2, {count: 3});
   await waitFor(page, () => terminal.hasSelection());
   assert.equal((await copiedText(page)).trimEnd(), mw);

@@ -134,6 +134,17 @@ function openTerminal(element) {
     theme: {background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', selectionBackground: '#5555ff'},
   });
   terminal.open(element);
+  makeRoomForTheScrollBar(element);
   terminal.focus();
   return terminal;
+}
+
+// The terminal's scroll bar lies over the right edge of its screen, which
+// is as wide as its 80 columns: where the browser's scroll bars take room
+// (as Firefox's and a desktop's do), the room is made beside the screen,
+// so that the last columns stay in view.
+function makeRoomForTheScrollBar(element) {
+  const viewport = element.querySelector('.xterm-viewport');
+  const scrollBarWidth = viewport.offsetWidth - viewport.clientWidth;
+  element.querySelector('.xterm').style.paddingRight = `${scrollBarWidth}px`;
 }

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/console/key_code.hpp"
 #include "platform/terminal/posix/key_reader.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/key_decoder.hpp"
@@ -16,18 +17,6 @@ namespace {
 using text::Key;
 using text::TerminalCharset;
 using text::write_all;
-
-// The key's code page 437 code: a character's own, a control code's value
-// (Enter as CR, however the line break came); 0 for everything else,
-// which has none.
-int code_of(const Key& key) {
-  if (key.kind == Key::Kind::end) return kNoKey;
-  if (key.modifiers != 0) return 0;
-  if (key.kind == Key::Kind::control) return key.character == '\n' ? '\r' : static_cast<int>(key.character);
-  if (key.kind != Key::Kind::character) return 0;
-  const int code = text::cp437_byte_for(key.character);
-  return code < 0 ? 0 : code;
-}
 
 // The terminal to echo on: standard input itself when it is open for
 // writing, otherwise the same device opened again.

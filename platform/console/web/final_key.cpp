@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/console/key_code.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/key_decoder.hpp"
 #include "platform/text/system_io.hpp"
@@ -40,18 +41,6 @@ class ReadKeySource final : public text::KeySource {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
 };
-
-// The key's code page 437 code: a character's own, a control code's value
-// (Enter as CR, however the line break came); 0 for everything else,
-// which has none.
-int code_of(const Key& key) {
-  if (key.kind == Key::Kind::end) return kNoKey;
-  if (key.modifiers != 0) return 0;
-  if (key.kind == Key::Kind::control) return key.character == '\n' ? '\r' : static_cast<int>(key.character);
-  if (key.kind != Key::Kind::character) return 0;
-  const int code = text::cp437_byte_for(key.character);
-  return code < 0 ? 0 : code;
-}
 
 // Writes the echo on the terminal, never on standard output when that is
 // redirected: under node its controlling terminal, opened by node itself

@@ -31,29 +31,30 @@ std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) 
   return used;
 }
 
-std::string_view without_exe(std::string_view name) {
+// The length of the name without its ".exe", whatever its case.
+std::size_t without_exe(std::string_view name) {
   constexpr std::string_view kExe = ".exe";
-  if (name.size() <= kExe.size()) return name;
+  if (name.size() <= kExe.size()) return name.size();
   const std::size_t stem = name.size() - kExe.size();
   for (std::size_t i = 0; i < kExe.size(); ++i) {
-    if ((name[stem + i] | 0x20) != kExe[i]) return name;
+    if ((name[stem + i] | 0x20) != kExe[i]) return name.size();
   }
-  return {name.data(), stem};
+  return stem;
 }
 
-std::string_view file_name(std::string_view path, ProgramFile::PathStyle style) {
+std::string_view last_part(std::string_view path, ProgramFile::PathStyle style) {
   const bool windows = style == ProgramFile::PathStyle::windows;
   const std::size_t slash = path.find_last_of(windows ? std::string_view("\\/") : std::string_view("/"));
-  const std::string_view name =
-      slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
-  return windows ? without_exe(name) : name;
+  return slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
 }
 
 }  // namespace
 
 ProgramFile::ProgramFile(std::string_view path, PathStyle style) {
   title_length_ = copy_safely(path, title_, kMaxTitle);
-  name_length_ = copy_safely(file_name(path, style), name_, kMaxTitle);
+  file_name_length_ = copy_safely(last_part(path, style), name_, kMaxTitle);
+  const std::string_view whole(name_, file_name_length_);
+  name_length_ = style == PathStyle::windows ? without_exe(whole) : file_name_length_;
 }
 
 }  // namespace text_window

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text/code_pages.hpp"
+#include "platform/text_window/win32/program_icon.h"
 #include "platform/text_window/window_view.hpp"
 
 namespace text_window {
@@ -138,6 +139,11 @@ HFONT create_text_font(int dpi, SIZE& cell) {
   return nullptr;
 }
 
+HICON program_icon(int width_metric, int height_metric) {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(OILWEIGHT_PROGRAM_ICON), IMAGE_ICON,
+                                       GetSystemMetrics(width_metric), GetSystemMetrics(height_metric), LR_SHARED));
+}
+
 }  // namespace
 
 void Win32View::Font::reset(HFONT font) {
@@ -157,7 +163,9 @@ bool Win32View::open(int closing_status) {
   c.style = CS_HREDRAW | CS_VREDRAW;
   c.lpfnWndProc = procedure;
   c.hInstance = GetModuleHandleW(nullptr);
-  c.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  // The program's own icon, at the sizes of the title bar and the taskbar.
+  c.hIcon = program_icon(SM_CXICON, SM_CYICON);
+  c.hIconSm = program_icon(SM_CXSMICON, SM_CYSMICON);
   c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   c.lpszClassName = kClassName;

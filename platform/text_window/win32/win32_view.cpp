@@ -87,11 +87,11 @@ void add_frame(RECT& area, DWORD style, int dpi) {
 }
 
 struct FontMetrics {
-  bool true_type_fixed_pitch = false;
+  bool true_type_fixed_pitch_ansi = false;
   SIZE cell{};
-  std::wstring_view face;
 };
 
+// The font as the system gives it, its face name in `face`.
 FontMetrics metrics_of(HFONT font, wchar_t (&face)[LF_FACESIZE]) {
   FontMetrics m;
   const HDC screen = GetDC(nullptr);
@@ -100,12 +100,11 @@ FontMetrics metrics_of(HFONT font, wchar_t (&face)[LF_FACESIZE]) {
   SIZE letter{};
   if (GetTextMetricsW(screen, &text) != 0 && GetTextExtentPoint32W(screen, L"M", 1, &letter) != 0) {
     // TMPF_FIXED_PITCH set means a variable pitch.
-    m.true_type_fixed_pitch = (text.tmPitchAndFamily & TMPF_TRUETYPE) != 0 &&
+    m.true_type_fixed_pitch_ansi = (text.tmPitchAndFamily & TMPF_TRUETYPE) != 0 &&
                               (text.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0 && text.tmCharSet == ANSI_CHARSET;
     m.cell = {std::max<LONG>(letter.cx, 1), std::max<LONG>(text.tmHeight, 1)};
   }
-  const int n = GetTextFaceW(screen, LF_FACESIZE, face);
-  m.face = std::wstring_view(face, static_cast<std::size_t>(std::max(n - 1, 0)));
+  if (GetTextFaceW(screen, LF_FACESIZE, face) == 0) face[0] = L'\0';
   SelectObject(screen, before);
   ReleaseDC(nullptr, screen);
   return m;
@@ -130,7 +129,7 @@ HFONT create_text_font(int dpi, SIZE& cell) {
     const FontMetrics got = metrics_of(font, got_face);
     // A named face must be the one the system gives, not a stand-in.
     const bool named_face_found = *face == L'\0' || lstrcmpiW(got_face, face) == 0;
-    if (got.true_type_fixed_pitch && named_face_found) {
+    if (got.true_type_fixed_pitch_ansi && named_face_found) {
       cell = got.cell;
       return font;
     }
@@ -542,7 +541,7 @@ void Win32View::on_wheel(int bar, int delta) {
   rest -= notches * WHEEL_DELTA;
   if (notches == 0 || step == 0) return;
   const int page = vertical ? view_size().rows : view_size().columns;
-  const int lines = step == WHEEL_PAGESCROLL ? page : static_cast<int>(std::min<UINT>(step, 1000));
+  const int lines = step == WHEEL_PAGESCROLL ? page : static_cast<int>(std::min<UINT>(step, TextWindow::kColumns));
   const int position = vertical ? top_ - notches * lines : left_ + notches * lines;
   scroll_to(bar, position);
 }

@@ -36,34 +36,41 @@ TEST(ProgramFile, TitleAndName) {
     const ProgramFile file(c.path);
     EXPECT_EQ(file.title(), c.title) << c.path;
     EXPECT_EQ(file.name(), c.name) << c.path;
+    EXPECT_EQ(file.file_name(), c.name) << c.path;
     EXPECT_LE(file.title().size(), ProgramFile::kMaxTitle);
   }
 }
 
-// Windows paths: either slash separates, and the name leaves out ".exe"
-// whatever its case, but only as the whole extension.
+// Windows paths: either slash separates; the file name is all of the last
+// part, and the name leaves out ".exe" whatever its case, but only as the
+// whole extension.
 TEST(ProgramFile, WindowsPathAndName) {
   struct Case {
     std::string path;
+    std::string file_name;
     std::string name;
   };
   const Case cases[] = {
-      {"C:\\Program Files\\oilweight\\tamrel.exe", "tamrel"},
-      {"Z:\\tmp/build\\TAMREL.EXE", "TAMREL"},
-      {"C:/oil/tamrel.exe", "tamrel"},
-      {"C:\\oil\\tamrel", "tamrel"},
-      {"C:\\oil\\.exe", ".exe"},
-      {"C:\\oil\\tamrel.exe.txt", "tamrel.exe.txt"},
-      {"C:\\oil\\tamrel.exf", "tamrel.exf"},
+      {"C:\\Program Files\\oilweight\\tamrel.exe", "tamrel.exe", "tamrel"},
+      {"Z:\\tmp/build\\TAMREL.EXE", "TAMREL.EXE", "TAMREL"},
+      {"C:/oil/tamrel.exe", "tamrel.exe", "tamrel"},
+      {"C:\\oil\\tamrel", "tamrel", "tamrel"},
+      {"C:\\oil\\.exe", ".exe", ".exe"},
+      {"C:\\oil\\tamrel.exe.txt", "tamrel.exe.txt", "tamrel.exe.txt"},
+      {"C:\\oil\\tamrel.exf", "tamrel.exf", "tamrel.exf"},
+      {"tamrel.exe", "tamrel.exe", "tamrel"},
   };
   for (const Case& c : cases) {
     const ProgramFile file(c.path, ProgramFile::PathStyle::windows);
     EXPECT_EQ(file.title(), c.path);
+    EXPECT_EQ(file.file_name(), c.file_name) << c.path;
     EXPECT_EQ(file.name(), c.name) << c.path;
   }
   // The same path is one file name on POSIX systems, where a backslash is
-  // part of it.
-  EXPECT_EQ(ProgramFile("/tmp/a\\b.exe").name(), "a\\b.exe");
+  // part of it, and ".exe" is not taken off there.
+  const ProgramFile posix("/tmp/a\\b.exe");
+  EXPECT_EQ(posix.file_name(), "a\\b.exe");
+  EXPECT_EQ(posix.name(), "a\\b.exe");
 }
 
 // A script or page that loads a WebAssembly program: folders are separated

@@ -22,19 +22,20 @@ struct ReportChannel {
 };
 const ReportChannel* g_reports = nullptr;
 
-void show_stop_box(Console& console, const ProgramFile& file, fpu::Trap trap) {
+void show_stop_box(Console& console, std::string_view caption, fpu::Trap trap) {
   char text[64] = "Floating Point: ";
   std::strncat(text, fp_exception_name(trap), sizeof text - std::strlen(text) - 1);
-  console.stop_box(file.name(), text, kStopStatus);
+  console.stop_box(caption, text, kStopStatus);
 }
 
-int run_in(Console& console, const ProgramFile& file, void (*program_main)(Console&)) {
-  const ReportChannel reports{console, file.name()};
+// The boxes are captioned with `caption`.
+int run_in(Console& console, std::string_view caption, void (*program_main)(Console&)) {
+  const ReportChannel reports{console, caption};
   g_reports = &reports;
   const fpu::Trap trap = run_with_fp_support([&] { program_main(console); });
   g_reports = nullptr;
   if (trap != fpu::Trap::none) {
-    show_stop_box(console, file, trap);
+    show_stop_box(console, caption, trap);
     console.vanish();
     return kStopStatus;
   }
@@ -49,10 +50,12 @@ int run_program(void (*program_main)(Console& console)) {
   const ProgramFile file;
   if (streams_reach_a_person()) {
     WindowConsole window(file);
-    if (window.open()) return run_in(window, file, program_main);
+    // A box is captioned as Windows names the file, ".exe" and all.
+    if (window.open()) return run_in(window, file.file_name(), program_main);
   }
+  // The plain streams' report lines begin as the Linux program's do.
   PlainConsole plain(file);
-  return run_in(plain, file, program_main);
+  return run_in(plain, file.name(), program_main);
 }
 
 void show_report(const char* text) { g_reports->console.message_box(g_reports->caption, text); }

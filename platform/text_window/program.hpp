@@ -19,8 +19,10 @@ inline constexpr int kStopStatus = 3;
 // ends the program from within with kBreakStatus (window_console.hpp).
 int run_program(void (*program_main)(Console& console));
 
-// Shows a report in a message box captioned with the program's file name,
-// over the window while run_program() runs; returns once it is confirmed.
+// Shows a report in a message box captioned with the program's file name
+// (after the last slash of its path, with any extension) while
+// run_program() runs; returns once it is confirmed. On the plain streams
+// the report is a line that begins with the program's name.
 void show_report(const char* text);
 
 }  // namespace text_window

@@ -32,40 +32,43 @@ std::size_t copy_safely(std::string_view text, char* out, std::size_t capacity) 
   return used;
 }
 
-// The name without the given extension (".exe" in any case), unless the
-// extension is all there is.
-std::string_view without_extension(std::string_view name, std::string_view extension) {
-  if (name.size() <= extension.size()) return name;
+// The length of the name without the given extension (".exe" in any
+// case), unless the extension is all there is.
+std::size_t without_extension(std::string_view name, std::string_view extension) {
+  if (name.size() <= extension.size()) return name.size();
   const std::size_t stem = name.size() - extension.size();
   for (std::size_t i = 0; i < extension.size(); ++i) {
-    if ((name[stem + i] | 0x20) != extension[i]) return name;
+    if ((name[stem + i] | 0x20) != extension[i]) return name.size();
   }
-  return {name.data(), stem};
+  return stem;
 }
 
-// A page or script names the program without ".js" or ".html".
-std::string_view script_stem(std::string_view name) {
-  const std::string_view without_js = without_extension(name, ".js");
-  return without_js.size() != name.size() ? without_js : without_extension(name, ".html");
-}
-
-std::string_view file_name(std::string_view path, ProgramFile::PathStyle style) {
-  const bool windows = style == ProgramFile::PathStyle::windows;
-  const std::size_t slash = path.find_last_of(windows ? std::string_view("\\/") : std::string_view("/"));
-  const std::string_view name =
-      slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
+// The length of the name as the program calls itself: on Windows without
+// ".exe", as the module name is; a page or script without ".js" or ".html".
+std::size_t name_length(std::string_view name, ProgramFile::PathStyle style) {
   switch (style) {
     case ProgramFile::PathStyle::windows: return without_extension(name, ".exe");
-    case ProgramFile::PathStyle::script: return script_stem(name);
-    default: return name;
+    case ProgramFile::PathStyle::script: {
+      const std::size_t without_js = without_extension(name, ".js");
+      return without_js != name.size() ? without_js : without_extension(name, ".html");
+    }
+    default: return name.size();
   }
+}
+
+std::string_view last_part(std::string_view path, ProgramFile::PathStyle style) {
+  const bool windows = style == ProgramFile::PathStyle::windows;
+  const std::size_t slash = path.find_last_of(windows ? std::string_view("\\/") : std::string_view("/"));
+  return slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
 }
 
 }  // namespace
 
 ProgramFile::ProgramFile(std::string_view path, PathStyle style) {
   title_length_ = copy_safely(path, title_, kMaxTitle);
-  name_length_ = copy_safely(file_name(path, style), name_, kMaxTitle);
+  file_name_length_ = copy_safely(last_part(path, style), name_, kMaxTitle);
+  const std::string_view whole(name_, file_name_length_);
+  name_length_ = name_length(whole, style);
 }
 
 }  // namespace text_window

@@ -1,5 +1,6 @@
-// The program file's path as the window title shows it, and its file name
-// as message boxes are captioned with it.
+// The program file's path as the window title shows it, its file name as
+// message boxes are captioned with it, and its name as the reports on the
+// plain streams begin with it.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,10 @@ class ProgramFile {
   // At most kMaxTitle bytes, cut only between characters, with every
   // control character replaced so that it can go to a terminal as it is.
   std::string_view title() const { return {title_, title_length_}; }
-  // The file name: the part of the whole path after its last slash, kept
-  // and made safe as the title is; without ".exe" on Windows.
+  // The file name: the part of the whole path after its last slash (on
+  // Windows either slash), kept and made safe as the title is.
+  std::string_view file_name() const { return {name_, file_name_length_}; }
+  // The same without ".exe" on Windows, as the module name is.
   std::string_view name() const { return {name_, name_length_}; }
 
  private:
@@ -33,6 +36,7 @@ class ProgramFile {
   std::size_t title_length_ = 0;
   char name_[kMaxTitle + 1]{};
   std::size_t name_length_ = 0;
+  std::size_t file_name_length_ = 0;
 };
 
 }  // namespace text_window

@@ -1,10 +1,14 @@
 // The system's window driven in-process with posted messages, as the keys
 // and commands of a person arrive: what line input makes of them, seen
-// through the window model, and the title and caret the window shows.
-// Needs a display: run by window-test inside its virtual one.
+// through the window model, and the title, font, caret, scrolling and
+// message boxes the window shows. Needs a display: run by window-test
+// inside its virtual one.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,15 +146,35 @@ TEST(Win32View, OutputScrollsTheModelAndTheCaretFollowsTheCursor) {
   EXPECT_EQ(read_all(w.model), "ab\n");
 }
 
-SIZE cell_size() {
-  const HDC screen = GetDC(nullptr);
-  const HGDIOBJ before = SelectObject(screen, GetStockObject(ANSI_FIXED_FONT));
+HFONT font_of(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
+
+struct FontFacts {
   TEXTMETRICW metrics{};
-  GetTextMetricsW(screen, &metrics);
+  SIZE cell{};
+  bool has_ordinal_indicator = false;  // º, which the prompts show as 0xBA
+  std::wstring face;
+};
+
+FontFacts facts_of(HFONT font) {
+  FontFacts f;
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ before = SelectObject(screen, font);
+  GetTextMetricsW(screen, &f.metrics);
+  SIZE letter{};
+  GetTextExtentPoint32W(screen, L"M", 1, &letter);
+  f.cell = {letter.cx, f.metrics.tmHeight};
+  WORD glyph = 0;
+  GetGlyphIndicesW(screen, L"\u00BA", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+  f.has_ordinal_indicator = glyph != 0xFFFF;
+  wchar_t face[LF_FACESIZE];
+  const int n = GetTextFaceW(screen, LF_FACESIZE, face);
+  f.face.assign(face, static_cast<std::size_t>(std::max(n - 1, 0)));
   SelectObject(screen, before);
   ReleaseDC(nullptr, screen);
-  return {metrics.tmAveCharWidth, metrics.tmHeight};
+  return f;
 }
+
+SIZE cell_size(HWND window) { return facts_of(font_of(window)).cell; }
 
 bool has_style(HWND window, LONG style) { return (GetWindowLongW(window, GWL_STYLE) & style) != 0; }
 
@@ -159,7 +183,7 @@ bool has_style(HWND window, LONG style) { return (GetWindowLongW(window, GWL_STY
 TEST(Win32View, SizedForTheTextAreaWithScrollBarsOnlyWhenSmaller) {
   Opened w;
   const HWND window = w.view.handle();
-  const SIZE cell = cell_size();
+  const SIZE cell = cell_size(window);
   RECT client{};
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, TextWindow::kColumns * cell.cx);
@@ -186,6 +210,311 @@ TEST(Win32View, ClosedWindowIsGoneAndCloseIsSafeTwice) {
   w.view.close();
   EXPECT_EQ(w.view.handle(), nullptr);
   EXPECT_FALSE(IsWindow(window));
+}
+
+// The window's font: TrueType, fixed pitch, the ANSI character set with º
+// among its glyphs, and the whole text area in view at first.
+TEST(Win32View, TrueTypeFixedPitchAnsiFont) {
+  Opened w;
+  const HFONT font = font_of(w.view.handle());
+  ASSERT_NE(font, nullptr);
+  const FontFacts f = facts_of(font);
+  std::printf("font: %ls, cell %ldx%ld\n", f.face.c_str(), f.cell.cx, f.cell.cy);
+  EXPECT_NE(f.metrics.tmPitchAndFamily & TMPF_TRUETYPE, 0);
+  EXPECT_EQ(f.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);  // set means variable pitch
+  EXPECT_EQ(f.metrics.tmCharSet, ANSI_CHARSET);
+  EXPECT_TRUE(f.has_ordinal_indicator);
+}
+
+// --- steps taken inside the view's loops ----------------------------------------------
+
+// Runs each step in turn, one a timer tick, inside whichever message loop
+// the view runs then (a read, the inactive state, a message box); a timer
+// message comes only once the posted ones before it are taken.
+class Steps {
+ public:
+  explicit Steps(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 20, tick);
+  }
+  ~Steps() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  Steps(const Steps&) = delete;
+  Steps& operator=(const Steps&) = delete;
+  bool all_taken() const { return next_ == steps_.size(); }
+
+ private:
+  static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current_ == nullptr || current_->all_taken()) return;
+    current_->steps_[current_->next_++]();
+  }
+  static inline Steps* current_ = nullptr;
+  std::vector<std::function<void()>> steps_;
+  std::size_t next_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+// The client area made `columns` by `rows` cells, the frame kept.
+void set_client_cells(HWND window, int columns, int rows) {
+  const SIZE cell = cell_size(window);
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  const int frame_x = (outer.right - outer.left) - client.right;
+  const int frame_y = (outer.bottom - outer.top) - client.bottom;
+  SetWindowPos(window, nullptr, 0, 0, columns * cell.cx + frame_x, rows * cell.cy + frame_y,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int scroll_position(HWND window, int bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  GetScrollInfo(window, bar, &info);
+  return info.nPos;
+}
+
+int scroll_page(HWND window, int bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_PAGE;
+  GetScrollInfo(window, bar, &info);
+  return static_cast<int>(info.nPage);
+}
+
+// The cursor's cell in view, and the caret on it.
+void expect_caret_on_cursor(HWND window, const TextWindow& model, const char* when) {
+  SCOPED_TRACE(when);
+  const SIZE cell = cell_size(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  const int left = scroll_position(window, SB_HORZ), top = scroll_position(window, SB_VERT);
+  const int x = (model.cursor_column() - left) * cell.cx, y = (model.cursor_row() - top) * cell.cy;
+  EXPECT_GE(x, 0);
+  EXPECT_LE(x + cell.cx, client.right);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + cell.cy, client.bottom);
+  POINT caret{};
+  ASSERT_NE(GetCaretPos(&caret), 0);
+  EXPECT_EQ(caret.x, x);
+  EXPECT_GE(caret.y, y);
+  EXPECT_LT(caret.y, y + cell.cy);
+}
+
+// Each size change places the view and the caret again: made smaller, the
+// cursor stays in view; typed at, then made larger and maximised, the view
+// goes back to the left edge and the caret with it.
+TEST(Win32View, CaretAndViewFollowEverySizeChange) {
+  Opened w;
+  const HWND window = w.view.handle();
+  SetForegroundWindow(window);
+  SetFocus(window);
+  w.model.write(std::string(73, 'x'));
+  w.view.show(w.model);
+  Steps steps({
+      [&] { expect_caret_on_cursor(window, w.model, "full size"); },
+      [&] { set_client_cells(window, 20, 10); },
+      [&] { expect_caret_on_cursor(window, w.model, "smaller"); },
+      [&] { PostMessageW(window, WM_CHAR, L'7', 0); },
+      [&] { set_client_cells(window, TextWindow::kColumns, TextWindow::kRows); },
+      [&] {
+        EXPECT_EQ(scroll_position(window, SB_HORZ), 0);
+        expect_caret_on_cursor(window, w.model, "larger again");
+        set_client_cells(window, 30, 5);
+      },
+      [&] { ShowWindow(window, SW_MAXIMIZE); },
+      [&] {
+        expect_caret_on_cursor(window, w.model, "maximised");
+        PostMessageW(window, WM_CHAR, L'\r', 0);
+      },
+  });
+  ASSERT_EQ(w.view.read_line(w.model), ReadOutcome::line_ready);
+  EXPECT_TRUE(steps.all_taken());
+  EXPECT_EQ(read_all(w.model), "7\n");
+}
+
+// The wheel scrolls the view as the system's settings say, a notch at a
+// time (half notches add up), tilted sideways too; never past the text.
+TEST(Win32View, MouseWheelScrollsTheView) {
+  Opened w;
+  const HWND window = w.view.handle();
+  UINT lines = 3, columns = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &columns, 0);
+  set_client_cells(window, 20, 10);
+  const int most_down = TextWindow::kRows - scroll_page(window, SB_VERT);
+  const int most_right = TextWindow::kColumns - scroll_page(window, SB_HORZ);
+  const int down = std::min<int>(static_cast<int>(lines), most_down);
+  const int right = std::min<int>(static_cast<int>(columns), most_right);
+  struct Turn {
+    UINT message;
+    int delta;
+    int top, left;  // the view afterwards
+  };
+  const Turn turns[] = {
+      {WM_MOUSEWHEEL, -WHEEL_DELTA, down, 0},
+      {WM_MOUSEWHEEL, WHEEL_DELTA, 0, 0},
+      {WM_MOUSEWHEEL, WHEEL_DELTA, 0, 0},  // at the top already
+      {WM_MOUSEWHEEL, -WHEEL_DELTA / 2, 0, 0},
+      {WM_MOUSEWHEEL, -WHEEL_DELTA / 2, down, 0},
+      {WM_MOUSEWHEEL, -20 * WHEEL_DELTA, most_down, 0},
+      {WM_MOUSEHWHEEL, WHEEL_DELTA, most_down, right},
+      {WM_MOUSEHWHEEL, -WHEEL_DELTA, most_down, 0},
+  };
+  std::vector<std::function<void()>> actions;
+  for (const Turn& t : turns) {
+    actions.push_back([&, t] {
+      PostMessageW(window, t.message, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(t.delta))), 0);
+    });
+    actions.push_back([&, t] {
+      EXPECT_EQ(scroll_position(window, SB_VERT), t.top) << t.delta;
+      EXPECT_EQ(scroll_position(window, SB_HORZ), t.left) << t.delta;
+    });
+  }
+  actions.push_back([&] { PostMessageW(window, WM_CLOSE, 0, 0); });
+  w.model.end_step();
+  Steps steps(std::move(actions));
+  w.view.wait_until_closed(w.model);
+  EXPECT_TRUE(steps.all_taken());
+}
+
+// Moved to a monitor of twice the DPI in a window of the same size, the
+// text is twice as large and scrolls; back, it fits again.
+TEST(Win32View, FontFollowsTheDpi) {
+  Opened w;
+  const HWND window = w.view.handle();
+  const int dpi = static_cast<int>(GetDpiForWindow(window));
+  const LONG height = facts_of(font_of(window)).metrics.tmHeight;
+  RECT same{};
+  GetWindowRect(window, &same);
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi), reinterpret_cast<LPARAM>(&same));
+  EXPECT_NEAR(facts_of(font_of(window)).metrics.tmHeight, 2 * height, 2);
+  // About half the text area in view, less the room the scroll bars take.
+  EXPECT_NEAR(scroll_page(window, SB_VERT), TextWindow::kRows / 2 - 1, 2);
+  EXPECT_NEAR(scroll_page(window, SB_HORZ), TextWindow::kColumns / 2 - 2, 3);
+  EXPECT_TRUE(has_style(window, WS_VSCROLL));
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&same));
+  EXPECT_EQ(facts_of(font_of(window)).metrics.tmHeight, height);
+  EXPECT_FALSE(has_style(window, WS_VSCROLL));
+  EXPECT_FALSE(has_style(window, WS_HSCROLL));
+}
+
+// --- message boxes ----------------------------------------------------------------------
+
+BOOL CALLBACK note_box(HWND window, LPARAM found) {
+  wchar_t name[16];
+  GetClassNameW(window, name, 16);
+  if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+HWND box_of_this_thread() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), note_box, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::wstring text_of(HWND window) {
+  wchar_t text[64];
+  const int n = GetWindowTextW(window, text, 64);
+  return std::wstring(text, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+bool topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+void confirm(HWND box) {
+  if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// Owned by no window: with the window open, modal for the task (the window
+// disabled while the box is up), closing the window not acted on; the
+// dialogue then goes on.
+TEST(Win32View, BoxBelongsToNoWindowAndHoldsOffClosing) {
+  Opened w;
+  const HWND window = w.view.handle();
+  HWND box = nullptr;
+  Steps steps({
+      [&] {
+        box = box_of_this_thread();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(text_of(box), L"tamrel.exe");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+        EXPECT_FALSE(IsWindowEnabled(window));
+        EXPECT_FALSE(topmost(box));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      },
+      [&] {
+        EXPECT_TRUE(IsWindow(window));
+        EXPECT_TRUE(IsWindowVisible(box));
+        confirm(box);
+      },
+  });
+  EXPECT_TRUE(w.view.message_box(w.model, "tamrel.exe", "log10: DOMAIN error\n"));
+  EXPECT_TRUE(steps.all_taken());
+  EXPECT_TRUE(IsWindowEnabled(window));
+  post_all(window, typed(L"5") + kEnter);
+  EXPECT_EQ(w.view.read_line(w.model), ReadOutcome::line_ready);
+  EXPECT_EQ(read_all(w.model), "5\n");
+}
+
+// Before the first output there is no window: the box is modal for the
+// whole system, and opens none.
+TEST(Win32View, BoxBeforeTheWindowIsSystemModal) {
+  TextWindow model{"C:\\oil\\tamrel.exe"};
+  Win32View view;
+  view.open(255);
+  HWND box = nullptr;
+  Steps steps({[&] {
+    box = box_of_this_thread();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+    EXPECT_TRUE(topmost(box));
+    confirm(box);
+  }});
+  EXPECT_TRUE(view.message_box(model, "tamrel.exe", "log10: SING error\n"));
+  EXPECT_TRUE(steps.all_taken());
+  EXPECT_EQ(view.handle(), nullptr);
+}
+
+// The session ending leaves whichever loop runs, from a read, the inactive
+// state or a box alike, and leaves no quit message behind; a session that
+// does not end changes nothing.
+TEST(Win32View, SessionEndingLeavesEveryLoop) {
+  enum class Where { reading, inactive, box };
+  for (const Where where : {Where::reading, Where::inactive, Where::box}) {
+    SCOPED_TRACE(static_cast<int>(where));
+    Opened w;
+    const HWND window = w.view.handle();
+    Steps steps({
+        [&] {
+          EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), TRUE);
+          SendMessageW(window, WM_ENDSESSION, FALSE, 0);  // cancelled by another program
+        },
+        [&] { SendMessageW(window, WM_ENDSESSION, TRUE, 0); },
+        [&] {
+          ADD_FAILURE() << "still in the loop";
+          confirm(box_of_this_thread());
+          PostMessageW(window, WM_CLOSE, 0, 0);
+        },
+    });
+    switch (where) {
+      case Where::reading: EXPECT_EQ(w.view.read_line(w.model), ReadOutcome::closed); break;
+      case Where::inactive:
+        w.model.end_step();
+        w.view.wait_until_closed(w.model);
+        break;
+      case Where::box: EXPECT_FALSE(w.view.message_box(w.model, "tamrel.exe", "log10: DOMAIN error\n")); break;
+    }
+    MSG quit;
+    EXPECT_EQ(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE), 0);
+    // Once ended, every later loop is left at once.
+    EXPECT_EQ(w.view.read_line(w.model), ReadOutcome::closed);
+    EXPECT_FALSE(w.view.message_box(w.model, "tamrel.exe", "log10: DOMAIN error\n"));
+  }
 }
 
 }  // namespace

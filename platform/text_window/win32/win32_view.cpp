@@ -1,8 +1,8 @@
 #include "platform/text_window/win32/win32_view.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/text/code_pages.hpp"
 #include "platform/text_window/win32/program_icon.h"
@@ -43,12 +43,112 @@ void ansi_to_wide(std::string_view text, wchar_t (&out)[kWideCapacity]) {
   out[n] = L'\0';
 }
 
+// The text's size, in points, at any DPI.
+constexpr int kFontPoints = 10;
+// TrueType fixed-pitch faces of the ANSI character set, the best first:
+// Windows has both since Vista; elsewhere the font mapper picks one.
+constexpr const wchar_t* kFaces[] = {L"Consolas", L"Courier New", L""};
+
+// Functions of newer systems than the oldest the program runs on, looked
+// up when it runs; null where the system lacks them.
+template <class Function>
+Function user32_function(const char* name) {
+  const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+// The DPI the window is drawn at: its monitor's where the system tells each
+// window its own, else the system's.
+int dpi_of(HWND window) {
+  if (const auto get_dpi = user32_function<decltype(&GetDpiForWindow)>("GetDpiForWindow")) {
+    const UINT dpi = get_dpi(window);
+    if (dpi != 0) return static_cast<int>(dpi);
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// A system metric as the system gives it at `dpi`.
+int metric_at(int which, int dpi) {
+  if (const auto at_dpi = user32_function<decltype(&GetSystemMetricsForDpi)>("GetSystemMetricsForDpi")) {
+    return at_dpi(which, static_cast<UINT>(dpi));
+  }
+  return GetSystemMetrics(which);
+}
+
+// The window rectangle around a client area, with the frame drawn at `dpi`.
+void add_frame(RECT& area, DWORD style, int dpi) {
+  if (const auto adjust = user32_function<decltype(&AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi")) {
+    if (adjust(&area, style, FALSE, 0, static_cast<UINT>(dpi)) != 0) return;
+  }
+  AdjustWindowRectEx(&area, style, FALSE, 0);
+}
+
+struct FontMetrics {
+  bool true_type_fixed_pitch_ansi = false;
+  SIZE cell{};
+};
+
+// The font as the system gives it, its face name in `face`.
+FontMetrics metrics_of(HFONT font, wchar_t (&face)[LF_FACESIZE]) {
+  FontMetrics m;
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ before = SelectObject(screen, font);
+  TEXTMETRICW text{};
+  SIZE letter{};
+  if (GetTextMetricsW(screen, &text) != 0 && GetTextExtentPoint32W(screen, L"M", 1, &letter) != 0) {
+    // TMPF_FIXED_PITCH set means a variable pitch.
+    m.true_type_fixed_pitch_ansi = (text.tmPitchAndFamily & TMPF_TRUETYPE) != 0 &&
+                              (text.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0 && text.tmCharSet == ANSI_CHARSET;
+    m.cell = {std::max<LONG>(letter.cx, 1), std::max<LONG>(text.tmHeight, 1)};
+  }
+  if (GetTextFaceW(screen, LF_FACESIZE, face) == 0) face[0] = L'\0';
+  SelectObject(screen, before);
+  ReleaseDC(nullptr, screen);
+  return m;
+}
+
+// The first of kFaces the system has, as a TrueType fixed-pitch ANSI font
+// `kFontPoints` high at `dpi`, so that 0xBA is º and the text is sharp at
+// any scale; with its cell. Null when no face will do.
+HFONT create_text_font(int dpi, SIZE& cell) {
+  for (const wchar_t* face : kFaces) {
+    LOGFONTW wanted{};
+    wanted.lfHeight = -MulDiv(kFontPoints, dpi, 72);
+    wanted.lfWeight = FW_NORMAL;
+    wanted.lfCharSet = ANSI_CHARSET;
+    wanted.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    wanted.lfQuality = CLEARTYPE_QUALITY;
+    wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    const HFONT font = CreateFontIndirectW(&wanted);
+    if (font == nullptr) continue;
+    wchar_t got_face[LF_FACESIZE];
+    const FontMetrics got = metrics_of(font, got_face);
+    // A named face must be the one the system gives, not a stand-in.
+    const bool named_face_found = *face == L'\0' || lstrcmpiW(got_face, face) == 0;
+    if (got.true_type_fixed_pitch_ansi && named_face_found) {
+      cell = got.cell;
+      return font;
+    }
+    DeleteObject(font);
+  }
+  return nullptr;
+}
+
 HICON program_icon(int width_metric, int height_metric) {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(OILWEIGHT_PROGRAM_ICON), IMAGE_ICON,
                                        GetSystemMetrics(width_metric), GetSystemMetrics(height_metric), LR_SHARED));
 }
 
 }  // namespace
+
+void Win32View::Font::reset(HFONT font) {
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = font;
+}
 
 bool streams_reach_a_person() { return !is_file_or_pipe(STD_INPUT_HANDLE) && !is_file_or_pipe(STD_OUTPUT_HANDLE); }
 
@@ -80,35 +180,47 @@ void Win32View::close() {
   DestroyWindow(window);
 }
 
-// The window is sized for the whole text area and its frame, at the place
-// the system chooses, and first shown as the program was started to be.
+// The window is sized for the whole text area and its frame at its
+// monitor's DPI, at the place the system chooses, and first shown as the
+// program was started to be.
 bool Win32View::create() {
-  const HDC screen = GetDC(nullptr);
-  const HGDIOBJ before = SelectObject(screen, GetStockObject(ANSI_FIXED_FONT));
-  TEXTMETRICW metrics{};
-  if (GetTextMetricsW(screen, &metrics) != 0) {
-    cell_width_ = std::max<int>(metrics.tmAveCharWidth, 1);
-    cell_height_ = std::max<int>(metrics.tmHeight, 1);
-  }
-  SelectObject(screen, before);
-  ReleaseDC(nullptr, screen);
-
-  // No scroll bars at first: they take their room only when the window is
-  // made smaller than its text area.
-  RECT frame{0, 0, TextWindow::kColumns * cell_width_, TextWindow::kRows * cell_height_};
-  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-  hwnd_ = CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                          frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  hwnd_ = CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (hwnd_ == nullptr) return false;
+  use_font_for(dpi_of(hwnd_));
+  size_for_text_area();
   update_scroll_bars();
   ShowWindow(hwnd_, SW_SHOWDEFAULT);
   return true;
+}
+
+// Without a TrueType face the system's raster one stands in, at its one size.
+void Win32View::use_font_for(int dpi) {
+  dpi_ = dpi;
+  SIZE cell{};
+  font_.reset(create_text_font(dpi, cell));
+  if (font_.get() == nullptr) {
+    wchar_t face[LF_FACESIZE];
+    cell = metrics_of(static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)), face).cell;
+  }
+  cell_width_ = std::max<int>(cell.cx, 1);
+  cell_height_ = std::max<int>(cell.cy, 1);
+}
+
+// No scroll bars at first: they take their room only when the window is
+// made smaller than its text area.
+void Win32View::size_for_text_area() {
+  RECT frame{0, 0, TextWindow::kColumns * cell_width_, TextWindow::kRows * cell_height_};
+  add_frame(frame, WS_OVERLAPPEDWINDOW, dpi_);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- the message loop ---------------------------------------------------------------
 
 void Win32View::run_loop() {
   done_ = false;
+  if (session_ended_) finish(ReadOutcome::closed);
   while (!done_) {
     MSG message;
     if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
@@ -147,15 +259,23 @@ void Win32View::wait_until_closed(const TextWindow& window) {
 }
 
 bool Win32View::message_box(const TextWindow& window, std::string_view caption, std::string_view text) {
-  show(window);
+  if (session_ended_) return false;
+  if (hwnd_ != nullptr) show(window);
   wchar_t wide_caption[kWideCapacity], wide_text[kWideCapacity];
   utf8_to_wide(caption, wide_caption);
   ansi_to_wide(text, wide_text);
+  // Owned by no window, the box disables every window of the task while it
+  // is up; before the program has one, it stands above every program's.
+  const UINT modality = hwnd_ != nullptr ? MB_TASKMODAL : MB_SYSTEMMODAL;
   const State before = state_;
   state_ = State::in_box;
-  MessageBoxW(hwnd_, wide_text, wide_caption, MB_OK | MB_ICONSTOP);
+  MessageBoxW(nullptr, wide_text, wide_caption, MB_OK | MB_ICONSTOP | modality);
   state_ = before;
-  return true;
+  if (!session_ended_) return true;
+  // The box's loop leaves the quit message for the next loop out; there is none.
+  MSG quit;
+  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  return false;
 }
 
 LRESULT CALLBACK Win32View::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -178,11 +298,15 @@ LRESULT Win32View::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_CLOSE: on_close(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
-      if (w != 0) std::exit(closing_status_);
+      if (w != 0) end_session();
       return 0;
-    case WM_SIZE: update_scroll_bars(); return 0;
+    case WM_SIZE: on_size(); return 0;
+    case WM_DPICHANGED: on_dpi_changed(HIWORD(w), *reinterpret_cast<const RECT*>(l)); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_.get());
     case WM_VSCROLL: scroll(SB_VERT, LOWORD(w)); return 0;
     case WM_HSCROLL: scroll(SB_HORZ, LOWORD(w)); return 0;
+    case WM_MOUSEWHEEL: on_wheel(SB_VERT, GET_WHEEL_DELTA_WPARAM(w)); return 0;
+    case WM_MOUSEHWHEEL: on_wheel(SB_HORZ, GET_WHEEL_DELTA_WPARAM(w)); return 0;
     case WM_SETFOCUS:
       if (caret_wanted_) start_caret();
       return 0;
@@ -196,17 +320,23 @@ LRESULT Win32View::handle(UINT message, WPARAM w, LPARAM l) {
   }
 }
 
-// Closing ends a waiting read and the inactive state; under a message box
-// the run cannot go on, so it ends as the box's closing status says.
+// Closing ends a waiting read and the inactive state. Under a message box
+// the run goes on once it is confirmed, so closing waits for that.
 void Win32View::on_close() {
   switch (state_) {
     case State::reading:
     case State::inactive: finish(ReadOutcome::closed); break;
     case State::in_box:
-      close();
-      std::exit(closing_status_);
     case State::busy: break;
   }
+}
+
+// The session ends the program whatever its state. The quit message leaves
+// a box's loop and then this view's, so that the program ends from its own
+// code, with the status closing gives where it is.
+void Win32View::end_session() {
+  session_ended_ = true;
+  PostQuitMessage(closing_status_);
 }
 
 void Win32View::on_character(wchar_t c) {
@@ -288,7 +418,8 @@ void Win32View::paint() {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd_, &ps);
   if (shown_ != nullptr) {
-    const HGDIOBJ before = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    const HGDIOBJ font = font_.get() != nullptr ? font_.get() : GetStockObject(ANSI_FIXED_FONT);
+    const HGDIOBJ before = SelectObject(dc, font);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     const int first_row = std::max(0, static_cast<int>(ps.rcPaint.top) / cell_height_ + top_);
@@ -315,21 +446,29 @@ void Win32View::paint() {
 
 // --- scrolling ------------------------------------------------------------------------
 
-int Win32View::visible_rows() const {
+// The rows and columns in view once the scroll bars that the text area
+// needs take their room in the whole client area, bars included: a window
+// made large enough again loses its bars.
+Win32View::ViewSize Win32View::view_size() const {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  return std::clamp(static_cast<int>(client.bottom) / cell_height_, 1, TextWindow::kRows);
-}
-
-int Win32View::visible_columns() const {
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  return std::clamp(static_cast<int>(client.right) / cell_width_, 1, TextWindow::kColumns);
+  const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  const int bar_width = metric_at(SM_CXVSCROLL, dpi_), bar_height = metric_at(SM_CYHSCROLL, dpi_);
+  int width = static_cast<int>(client.right) + ((style & WS_VSCROLL) != 0 ? bar_width : 0);
+  int height = static_cast<int>(client.bottom) + ((style & WS_HSCROLL) != 0 ? bar_height : 0);
+  const int text_width = TextWindow::kColumns * cell_width_, text_height = TextWindow::kRows * cell_height_;
+  bool vertical = height < text_height, horizontal = width < text_width;
+  if (vertical && !horizontal) horizontal = width - bar_width < text_width;
+  if (horizontal && !vertical) vertical = height - bar_height < text_height;
+  if (vertical) width -= bar_width;
+  if (horizontal) height -= bar_height;
+  return {std::clamp(height / cell_height_, 1, static_cast<int>(TextWindow::kRows)),
+          std::clamp(width / cell_width_, 1, static_cast<int>(TextWindow::kColumns))};
 }
 
 void Win32View::update_scroll_bars() {
   if (hwnd_ == nullptr) return;
-  const int rows = visible_rows(), columns = visible_columns();
+  const auto [rows, columns] = view_size();
   top_ = std::clamp(top_, 0, TextWindow::kRows - rows);
   left_ = std::clamp(left_, 0, TextWindow::kColumns - columns);
   SCROLLINFO info{};
@@ -347,7 +486,7 @@ void Win32View::update_scroll_bars() {
 
 void Win32View::follow_cursor() {
   if (shown_ == nullptr) return;
-  const int rows = visible_rows(), columns = visible_columns();
+  const auto [rows, columns] = view_size();
   const int top = std::clamp(top_, shown_->cursor_row() - rows + 1, shown_->cursor_row());
   const int left = std::clamp(left_, shown_->cursor_column() - columns + 1, shown_->cursor_column());
   if (top == top_ && left == left_) return;
@@ -359,29 +498,73 @@ void Win32View::follow_cursor() {
 
 void Win32View::scroll(int bar, int request) {
   const bool vertical = bar == SB_VERT;
-  const int page = vertical ? visible_rows() : visible_columns();
-  int& position = vertical ? top_ : left_;
-  const int before = position;
+  const int page = vertical ? view_size().rows : view_size().columns;
+  const int position = vertical ? top_ : left_;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_TRACKPOS;
   GetScrollInfo(hwnd_, bar, &info);
   switch (request) {
-    case SB_LINEUP: --position; break;
-    case SB_LINEDOWN: ++position; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = vertical ? TextWindow::kRows : TextWindow::kColumns; break;
+    case SB_LINEUP: scroll_to(bar, position - 1); break;
+    case SB_LINEDOWN: scroll_to(bar, position + 1); break;
+    case SB_PAGEUP: scroll_to(bar, position - page); break;
+    case SB_PAGEDOWN: scroll_to(bar, position + page); break;
+    case SB_TOP: scroll_to(bar, 0); break;
+    case SB_BOTTOM: scroll_to(bar, vertical ? TextWindow::kRows : TextWindow::kColumns); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_THUMBPOSITION: scroll_to(bar, info.nTrackPos); break;
     default: break;
   }
+}
+
+// The view moved as far towards `position` as the text area goes.
+void Win32View::scroll_to(int bar, int position) {
+  int& first = bar == SB_VERT ? top_ : left_;
+  const int before = first;
+  first = position;
   update_scroll_bars();
-  if (position != before) {
+  if (first != before) {
     invalidate_all();
     place_caret();
   }
+}
+
+// Each notch turned away from the user scrolls up (or, tilted, right) by as
+// many lines or columns as the system's settings say, or a page.
+void Win32View::on_wheel(int bar, int delta) {
+  const bool vertical = bar == SB_VERT;
+  UINT step = 3;
+  SystemParametersInfoW(vertical ? SPI_GETWHEELSCROLLLINES : SPI_GETWHEELSCROLLCHARS, 0, &step, 0);
+  int& rest = wheel_rest_[vertical ? 0 : 1];
+  rest += delta;
+  const int notches = rest / WHEEL_DELTA;
+  rest -= notches * WHEEL_DELTA;
+  if (notches == 0 || step == 0) return;
+  const int page = vertical ? view_size().rows : view_size().columns;
+  const int lines = step == WHEEL_PAGESCROLL ? page : static_cast<int>(std::min<UINT>(step, TextWindow::kColumns));
+  const int position = vertical ? top_ - notches * lines : left_ + notches * lines;
+  scroll_to(bar, position);
+}
+
+// A new size keeps the view inside the text area and, while a read waits,
+// the cursor in view; the caret goes where the cursor is shown.
+void Win32View::on_size() {
+  const int top = top_, left = left_;
+  update_scroll_bars();
+  if (caret_wanted_) follow_cursor();
+  if (top_ != top || left_ != left) invalidate_all();
+  place_caret();
+}
+
+// Moved to a monitor of another DPI: the text in its size there, the
+// window where and as large as the system suggests.
+void Win32View::on_dpi_changed(int dpi, const RECT& suggested) {
+  use_font_for(dpi);
+  restart_caret();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  on_size();
+  invalidate_all();
 }
 
 // --- the caret ------------------------------------------------------------------------
@@ -405,6 +588,13 @@ void Win32View::stop_caret() {
   if (!has_caret_) return;
   DestroyCaret();
   has_caret_ = false;
+}
+
+// The caret is as wide as a cell: made again for a new font.
+void Win32View::restart_caret() {
+  if (!caret_wanted_) return;
+  stop_caret();
+  start_caret();
 }
 
 }  // namespace text_window

@@ -1,8 +1,9 @@
 // The text window as a top-level Win32 window: the system's title bar, close
-// box, system menu, caret and message boxes; the 80x25 text area in the
-// system's fixed-pitch ANSI font, with scroll bars when the window is made
-// smaller. Messages are taken only while a read waits, while a message box
-// is up, and in the inactive state.
+// box, system menu, caret and message boxes; the 80x25 text area in a
+// TrueType fixed-pitch font of the ANSI character set, sized for the
+// monitor's DPI, with scroll bars (and the mouse wheel) when the window is
+// made smaller. Messages are taken only while a read waits, while a message
+// box is up, and in the inactive state.
 #pragma once
 
 #include <windows.h>
@@ -22,8 +23,10 @@ class Win32View {
   Win32View& operator=(const Win32View&) = delete;
 
   // Registers the window class; the window itself opens with the first
-  // output. Windows ending the session ends the program with
-  // `closing_status`. False if the class cannot be registered.
+  // output. The session ending leaves whichever loop runs: a waiting read
+  // ends as closed, a box returns false, the inactive state ends; the
+  // caller then ends the program with the status closing gives there,
+  // `closing_status` (as set last). False if the class cannot be registered.
   bool open(int closing_status);
   void set_closing_status(int status) { closing_status_ = status; }
   // Destroys the window. Safe to call more than once.
@@ -36,8 +39,10 @@ class Win32View {
   ReadOutcome read_line(TextWindow& window);
   // The inactive window: scrolling only, until it is closed.
   void wait_until_closed(const TextWindow& window);
-  // The system's modal box, owned by the window. Always true: closing the
-  // window while it is up ends the program with the closing status.
+  // The system's box, owned by no window: modal for the program's task once
+  // the window is open, for the whole system before. Closing the window is
+  // not acted on while it is up. True once confirmed; false when the
+  // session ended while it was up (or before).
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
   // The window once the first output has opened it; tests post it messages.
@@ -46,30 +51,59 @@ class Win32View {
  private:
   enum class State { busy, reading, inactive, in_box };
 
+  // The text font, made for one DPI and deleted with the view.
+  class Font {
+   public:
+    Font() = default;
+    ~Font() { reset(nullptr); }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    void reset(HFONT font);
+    HFONT get() const { return font_; }
+
+   private:
+    HFONT font_ = nullptr;
+  };
+
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   bool create();
+  void use_font_for(int dpi);
+  void size_for_text_area();
   void run_loop();
   void finish(ReadOutcome outcome);
   void on_character(wchar_t c);
   void on_close();
+  void end_session();
+  void on_size();
+  void on_dpi_changed(int dpi, const RECT& suggested);
+  void on_wheel(int bar, int delta);
   void paint();
   void invalidate_changes();
   void invalidate_all();
   void set_title(std::string_view title);
   void follow_cursor();
   void scroll(int bar, int request);
+  void scroll_to(int bar, int position);
   void update_scroll_bars();
-  int visible_rows() const;
-  int visible_columns() const;
+  struct ViewSize {
+    int rows, columns;
+  };
+  ViewSize view_size() const;
   void start_caret();
   void place_caret();
   void stop_caret();
+  void restart_caret();
 
   HWND hwnd_ = nullptr;
   bool registered_ = false;
   int closing_status_ = 0;
+  Font font_;
+  int dpi_ = USER_DEFAULT_SCREEN_DPI;
   int cell_width_ = 8, cell_height_ = 16;
+  // What the wheel turned short of a whole step, per scroll bar.
+  int wheel_rest_[2]{};
+  bool session_ended_ = false;
   int top_ = 0, left_ = 0;  // first window row and column in view
   State state_ = State::busy;
   ReadOutcome outcome_ = ReadOutcome::line_ready;

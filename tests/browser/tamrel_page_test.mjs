@@ -109,7 +109,7 @@ for (const dialogue of kDialogues) {
     const {page} = opened;
     await waitForRead(page);
     await perform(page, dialogue.steps);
-    await confirmBoxes(page, 'tamrel', dialogue.boxes, dialogue.name);
+    await confirmBoxes(page, 'tamrel.html', dialogue.boxes, dialogue.name);
     await waitFor(page, () => document.querySelector('.title-text').textContent.startsWith('(Inactive'));
     const lines = trimmed(await rows(page));
     const results = resultLines(dialogue.results);
@@ -254,7 +254,7 @@ for (const closing of kClosings) {
 test('the stop, and running again', async () => {
   const opened = await openPage(browser, kStopSite, 'direct_h_call.html');
   const {page} = opened;
-  await confirmBoxes(page, 'direct_h_call', ['log10: SING error\n', 'Floating Point: Overflow'], 'stop');
+  await confirmBoxes(page, 'direct_h_call.html', ['log10: SING error\n', 'Floating Point: Overflow'], 'stop');
   assert.equal(await exitStatus(page), '3');
   assert.ok(await page.$eval('#window', w => w.hidden));
   assert.equal(await page.$eval('#status', s => s.textContent), 'direct_h_call ended with exit status 3.');

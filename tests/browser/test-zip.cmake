@@ -15,6 +15,6 @@ list(TRANSFORM expected PREPEND ${folder}/)
 if(NOT held STREQUAL expected)
   message(FATAL_ERROR "The zip holds\n  ${held}\nnot\n  ${expected}")
 endif()
-execute_process(COMMAND ${NODE} --test-reporter=spec ${TEST} --browser chromium --site ${UNPACK}/${folder}
+execute_process(COMMAND ${NODE} --test-reporter=tap ${TEST} --browser chromium --site ${UNPACK}/${folder}
   --driver ${TREE}/web/npm --screenshots ${SCREENSHOTS} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${UNPACK})

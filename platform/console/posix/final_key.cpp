@@ -27,22 +27,13 @@ int open_echo_descriptor() {
   return name == nullptr ? -1 : ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-// Enter only returns the cursor to column 1. Any other character is shown
-// as its glyph, followed by a line break so that what comes after the
-// program starts on a line of its own; a key without a code shows nothing.
+// Echoes the key on the terminal, never through standard output.
 void echo_key(int code, const TerminalCharset& charset) {
   if (code == 0 || code == kNoKey) return;
   const int fd = open_echo_descriptor();
   if (fd < 0) return;
-  if (code == '\r') {
-    write_all(fd, "\r", 1);
-  } else {
-    char glyph[TerminalCharset::kMaxBytes];
-    const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
-    write_all(fd, glyph, n);
-    const std::string_view line_break = text::line_end(fd);
-    write_all(fd, line_break.data(), line_break.size());
-  }
+  const std::string_view echo = KeyEcho(code, charset, text::line_end(fd)).bytes();
+  write_all(fd, echo.data(), echo.size());
   ::close(fd);
 }
 

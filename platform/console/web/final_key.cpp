@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cstring>
 #include <string_view>
 
 #include "platform/console/key_code.hpp"
@@ -65,22 +64,9 @@ void write_to_terminal(const char* bytes, std::size_t size) {
   }
 }
 
-// Enter only returns the cursor to column 1. Any other character is shown
-// as its glyph, followed by a line break so that what comes after the
-// program starts on a line of its own; a key without a code shows nothing.
 void echo_key(int code, const TerminalCharset& charset) {
-  if (code == 0 || code == kNoKey) return;
-  if (code == '\r') {
-    write_to_terminal("\r", 1);
-    return;
-  }
-  char glyph[TerminalCharset::kMaxBytes];
-  const std::size_t n = charset.encode(text::cp437_glyph(static_cast<unsigned char>(code)), glyph);
-  const std::string_view line_break = text::line_end(text::kStandardInput);
-  char echo[sizeof glyph + 2];
-  std::memcpy(echo, glyph, n);
-  line_break.copy(echo + n, line_break.size());
-  write_to_terminal(echo, n + line_break.size());
+  const std::string_view echo = KeyEcho(code, charset, text::line_end(text::kStandardInput)).bytes();
+  if (!echo.empty()) write_to_terminal(echo.data(), echo.size());
 }
 
 }  // namespace

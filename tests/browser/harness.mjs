@@ -87,3 +87,18 @@ export async function copiedText(page) {
     return copied;
   });
 }
+
+// The pages' break keys, as a user presses them.
+export const kBreakKeys = [
+  {name: 'ctrl-c', keys: ['Control', 'c']},
+  {name: 'ctrl-break', keys: ['Control', 'Cancel']},
+];
+
+// Presses the keys together: the modifiers held down, the last key pressed
+// and released, then the modifiers released in turn.
+export async function pressTogether(page, keys) {
+  const [last, ...held] = [...keys].reverse();
+  for (const key of held.reverse()) await page.keyboard.down(key);
+  await page.keyboard.press(last);
+  for (const key of held.reverse()) await page.keyboard.up(key);
+}

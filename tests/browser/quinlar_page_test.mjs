@@ -5,8 +5,10 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 
-import {launchBrowser, openPage, checkStayedHome, screenshot, waitFor, exitStatus, copiedText, siteDir} from
-  './harness.mjs';
+import {
+  launchBrowser, openPage, checkStayedHome, screenshot, waitFor, exitStatus, copiedText, siteDir, kBreakKeys,
+  pressTogether
+} from './harness.mjs';
 
 const kBanner = ['*'.repeat(64), `*${' '.repeat(62)}*`, '*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *',
   '*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *',
@@ -141,10 +143,6 @@ for (const finalKey of kFinalKeys) {
 
 // A break key while a number is typed: the program ends as an interrupt
 // ends it, with no result, and the page says so.
-const kBreakKeys = [
-  {name: 'ctrl-c', keys: ['Control', 'c']},
-  {name: 'ctrl-break', keys: ['Control', 'Cancel']},
-];
 for (const breakKey of kBreakKeys) {
   test(`break with ${breakKey.name}`, async () => {
     const opened = await openPage(browser, siteDir, 'quinlar.html');
@@ -152,8 +150,7 @@ for (const breakKey of kBreakKeys) {
     await answer(page, ['100']);
     await waitForLine(page, kPrompts[1]);
     await page.keyboard.type('1');
-    for (const key of breakKey.keys) await page.keyboard.down(key);
-    for (const key of [...breakKey.keys].reverse()) await page.keyboard.up(key);
+    await pressTogether(page, breakKey.keys);
     assert.equal(await exitStatus(page), '130');
     const lines = await transcript(page);
     assert.equal(lines[lines.length - 1], '1^C');

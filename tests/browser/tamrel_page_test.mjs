@@ -5,8 +5,10 @@ import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import {launchBrowser, openPage, checkStayedHome, screenshot, waitFor, exitStatus, copiedText, siteDir} from
-  './harness.mjs';
+import {
+  launchBrowser, openPage, checkStayedHome, screenshot, waitFor, exitStatus, copiedText, siteDir, kBreakKeys,
+  pressTogether
+} from './harness.mjs';
 
 const kStopSite = path.join(siteDir, '..', 'tests', 'browser', 'stop-site');
 
@@ -51,10 +53,7 @@ async function perform(page, steps) {
     if (typeof step === 'string') {
       await page.keyboard.type(step);
     } else {
-      const [last, ...held] = [...step.keys].reverse();
-      for (const key of held.reverse()) await page.keyboard.down(key);
-      await page.keyboard.press(last);
-      for (const key of held.reverse()) await page.keyboard.up(key);
+      await pressTogether(page, step.keys);
     }
   }
 }
@@ -200,10 +199,6 @@ test('Backspace, a line longer than 80 columns, the view following the cursor', 
 
 // A break key while the second read waits: no result, the end step, keys
 // and break keys doing nothing in the inactive window, 255 once closed.
-const kBreakKeys = [
-  {name: 'ctrl-c', keys: ['Control', 'c']},
-  {name: 'ctrl-break', keys: ['Control', 'Cancel']},
-];
 for (const breakKey of kBreakKeys) {
   test(`break with ${breakKey.name}`, async () => {
     const opened = await openPage(browser, siteDir, 'tamrel.html');

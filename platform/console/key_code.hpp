@@ -23,7 +23,9 @@ int code_of(const text::Key& key);
 class KeyEcho {
  public:
   KeyEcho(int code, const text::TerminalCharset& charset, std::string_view line_break);
-  std::string_view bytes() const { return {bytes_, size_}; }
+  // The bytes lie in the echo itself, so a temporary echo has none to give.
+  std::string_view bytes() const& { return {bytes_, size_}; }
+  std::string_view bytes() const&& = delete;
 
  private:
   static constexpr std::size_t kMaxLineBreak = 2;

@@ -32,7 +32,8 @@ void echo_key(int code, const TerminalCharset& charset) {
   if (code == 0 || code == kNoKey) return;
   const int fd = open_echo_descriptor();
   if (fd < 0) return;
-  const std::string_view echo = KeyEcho(code, charset, text::line_end(fd)).bytes();
+  const KeyEcho key_echo(code, charset, text::line_end(fd));
+  const std::string_view echo = key_echo.bytes();
   write_all(fd, echo.data(), echo.size());
   ::close(fd);
 }

@@ -65,7 +65,8 @@ void write_to_terminal(const char* bytes, std::size_t size) {
 }
 
 void echo_key(int code, const TerminalCharset& charset) {
-  const std::string_view echo = KeyEcho(code, charset, text::line_end(text::kStandardInput)).bytes();
+  const KeyEcho key_echo(code, charset, text::line_end(text::kStandardInput));
+  const std::string_view echo = key_echo.bytes();
   if (!echo.empty()) write_to_terminal(echo.data(), echo.size());
 }
 

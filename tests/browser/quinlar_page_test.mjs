@@ -226,3 +226,26 @@ test('Backspace, the text on the page, copying a result line, running again', as
   checkStayedHome(assert, opened);
   await page.close();
 });
+
+// A read whose input fails (the page's terminal rejecting it) ends the read
+// with an error the program reports, not with a program that never wakes.
+test('a failed read of the input ends the program', async () => {
+  const opened = await openPage(browser, siteDir, 'quinlar.html');
+  const {page} = opened;
+  await answer(page, ['100', '1', '10', '0.1']);
+  await waitForLine(page, resultLines(kTypical)[4]);
+  await page.keyboard.type('x');
+  assert.equal(await exitStatus(page), '0');
+  await page.evaluate(() => {
+    const made = makeConsole;
+    window.makeConsole = (...args) => {
+      const console = made(...args);
+      console.readInput = () => Promise.reject(new Error('the input has failed'));
+      return console;
+    };
+  });
+  await page.click('#again');
+  assert.equal(await exitStatus(page), '1');
+  await waitForLine(page, 'quinlar: standard input: I/O error');
+  await page.close();
+});

@@ -3,9 +3,12 @@
 // - quinlar on piped input against a C program that only writes quinlar's
 //   output bytes, and against another build of quinlar when one is given
 //   (--baseline-quinlar=PATH: benchmarks/run gives the build of the revision
-//   before the floating-point stop was detected in software);
+//   before the floating-point stop was detected in software, and
+//   --previous-quinlar=PATH the build of an earlier revision to compare
+//   with);
 // - tamrel's time to its first frame in a pseudo-terminal against a bare
-//   ncurses program that draws a comparable screen once.
+//   ncurses program that draws a comparable screen once, and against an
+//   earlier revision's tamrel when one is given (--previous-tamrel=PATH).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -223,31 +226,48 @@ BENCHMARK_CAPTURE(piped_run, reference_writer, REFERENCE_WRITER_PATH)->UseRealTi
 BENCHMARK_CAPTURE(first_frame, tamrel, TAMREL_PATH)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(first_frame, bare_ncurses, BARE_NCURSES_PATH)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-constexpr std::string_view kBaselineFlag = "--baseline-quinlar=";
+// Other builds of the programs to run beside this one's, each given by a
+// flag with its path: benchmarks/run gives them.
+struct OtherBuild {
+  std::string_view flag;
+  const char* name;
+  void (*benchmark)(benchmark::State&, const char*);
+  bool manual_time;
+};
+constexpr OtherBuild kOtherBuilds[] = {
+    {"--baseline-quinlar=", "piped_run/quinlar_baseline", piped_run, false},
+    {"--previous-quinlar=", "piped_run/quinlar_previous", piped_run, false},
+    {"--previous-tamrel=", "first_frame/tamrel_previous", first_frame, true},
+};
 
-// Takes --baseline-quinlar=PATH out of the arguments; nullptr when absent.
-const char* take_baseline_path(int& argc, char** argv) {
-  const char* path = nullptr;
+// Takes the other builds' flags out of the arguments and registers a
+// benchmark for each.
+void register_other_builds(int& argc, char** argv) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], kBaselineFlag.data(), kBaselineFlag.size()) == 0) {
-      path = argv[i] + kBaselineFlag.size();
-    } else {
-      argv[kept++] = argv[i];
+    const OtherBuild* other = nullptr;
+    for (const OtherBuild& candidate : kOtherBuilds) {
+      if (std::strncmp(argv[i], candidate.flag.data(), candidate.flag.size()) == 0) other = &candidate;
     }
+    if (other == nullptr) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    auto* registered = benchmark::RegisterBenchmark(other->name, other->benchmark, argv[i] + other->flag.size());
+    if (other->manual_time) {
+      registered->UseManualTime();
+    } else {
+      registered->UseRealTime();
+    }
+    registered->Unit(benchmark::kMicrosecond);
   }
   argc = kept;
-  return path;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* baseline = take_baseline_path(argc, argv)) {
-    benchmark::RegisterBenchmark("piped_run/quinlar_baseline", piped_run, baseline)
-        ->UseRealTime()
-        ->Unit(benchmark::kMicrosecond);
-  }
+  register_other_builds(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

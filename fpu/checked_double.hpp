@@ -56,9 +56,7 @@ class CheckedDouble {
   }
 
   // The sign bit cleared, a NaN's too; nothing is raised.
-  friend CheckedDouble fabs(CheckedDouble x) {
-    return fpu::bit_cast<double>(magnitude_bits(x.value_));
-  }
+  friend CheckedDouble fabs(CheckedDouble x) { return fpu::bit_cast<double>(magnitude_bits(x.value_)); }
 
  private:
   static CheckedDouble checked(double result, double a, double b) {

@@ -5,7 +5,7 @@
 
 #include "platform/text/code_pages.hpp"
 #include "platform/text/program_end.hpp"
-#include "platform/text/text_stream.hpp"
+#include "platform/text/system_io.hpp"
 #include "platform/text_window/fpu_stop.hpp"
 #include "platform/text_window/program_file.hpp"
 #include "platform/text_window/window_console.hpp"

@@ -84,8 +84,8 @@ void PlainConsole::message_box(std::string_view caption, std::string_view text) 
 // read must not pass for a run that went well.
 int PlainConsole::end_and_wait() {
   char ansi_name[ProgramFile::kMaxTitle];
-  return text::report_stream_failures(err_, in_ansi(file_.name(), ansi_name), in_, out_) ? text::kStreamFailedStatus
-                                                                                         : 0;
+  const bool failed = text::report_stream_failures(err_, in_ansi(file_.name(), ansi_name), in_, out_);
+  return failed ? text::kStreamFailedStatus : 0;
 }
 
 }  // namespace text_window

@@ -13,6 +13,7 @@
 namespace console {
 namespace {
 
+using text::kEnd;
 using text::Key;
 using text::TerminalCharset;
 using text::write_all;

@@ -52,8 +52,9 @@ const std::string& text_before_results() {
       "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
       "*                 (error analysis included)                    *\n"
       "****************************************************************\n\n\n"
-      // \247 is 0xA7, the degree sign of code page 437: an octal escape ends
-      // after three digits, so the letter after it can follow in one literal.
+      // \247 is 0xA7, º (the masculine ordinal indicator) in code page 437: an
+      // octal escape ends after three digits, so the letter after it can follow
+      // in one literal.
       "insert the kinematic viscosity (cSt) of the petroleum oil at 100\247F (37.78\247C):\n"
       "insert the error linked to the kinematic viscosity (cSt) at 100\247F (37.78\247C):\n"
       "insert the kinematic viscosity (cSt) of the petroleum oil at 210\247F (98.89\247C):\n"

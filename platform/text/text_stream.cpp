@@ -3,6 +3,12 @@
 #include "platform/text/system_io.hpp"
 
 namespace text {
+namespace {
+
+// Ctrl+Z: the byte that ended a text stream's input in the DOS runtime.
+constexpr unsigned char kEndOfFileByte = 26;
+
+}  // namespace
 
 void report_failure(TextOutput& err, std::string_view program, std::string_view what_failed, int error) {
   err.write(program);
@@ -111,7 +117,7 @@ int TextInput::get() {
     if (position_ == length_ && !refill()) break;
     const unsigned char c = buffer_[position_++];
     if (c == '\r') continue;
-    if (c == 26) break;
+    if (c == kEndOfFileByte) break;
     return c;
   }
   ended_ = true;

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "fpu/trap_runner.hpp"
+#include "fpu/environment.hpp"
 #include "model/model.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/program_end.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fpu/checked_double.hpp"
-#include "fpu/trap_runner.hpp"
+#include "fpu/environment.hpp"
 #include "platform/text/program_end.hpp"
 #include "platform/text_window/fpu_stop.hpp"
 

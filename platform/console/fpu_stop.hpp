@@ -2,7 +2,7 @@
 // (program_end.hpp) end the run, with the stop's lines on standard error.
 #pragma once
 
-#include "fpu/trap_runner.hpp"
+#include "fpu/environment.hpp"
 #include "platform/text/program_end.hpp"
 
 namespace console {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "fpu/environment.hpp"
-#include "fpu/trap_runner.hpp"
 
 namespace text {
 

@@ -2,7 +2,7 @@
 // (program_end.hpp) end the run, and a box names the one that stopped it.
 #pragma once
 
-#include "fpu/trap_runner.hpp"
+#include "fpu/environment.hpp"
 
 namespace text_window {
 

@@ -74,6 +74,12 @@ Real MW(Real s, Real h) {
   return t + k180;
 }
 
+// eH is H's error to first order, |dH/du| · v for a viscosity u measured
+// with error v. With L = log10(u + 0.6), H = 870 · log10(L) + 154 gives
+//   dH/du = 870 / (ln 10 · L) · 1 / (ln 10 · (u + 0.6))
+//         = (870 / (ln 10)²) / (L · (u + 0.6)),
+// and 870 / (ln 10)² = 870 / 5.3018981... = 164.09218..., written 164.092.
+//
 // The sum u + 0.6 is formed twice on purpose, as the formula has it: once as
 // the logarithm's argument, rounded to double because it is passed by value,
 // and once as a factor of the divisor, which on a unit that works at a wider
@@ -92,6 +98,10 @@ Real eH(Real u, Real v, PositiveLogarithm positive_log10) {
   return fabs(q);
 }
 
+// eS is S's error to first order, |dS/dx| · v for x known with error v.
+// S = 3.5621 - 0.01129 x - 1.85742e-05 x² + 6.84318e-08 x³ gives
+//   dS/dx = -0.01129 - (2 · 1.85742e-05) x + (3 · 6.84318e-08) x²
+//         = -0.01129 - 3.71484e-05 x + 2.052954e-07 x².
 template <class Real>
 Real eS(Real x, Real v) {
   const Real t1 = -0.01129 - (3.71484e-05 * x);
@@ -101,6 +111,9 @@ Real eS(Real x, Real v) {
   return fabs(t3);
 }
 
+// eMW is MW's error to first order, |dMW/ds| · es + |dMW/dh| · eh, the two
+// errors added at their worst: MW = (h + 60) · s + 180 has dMW/ds = h + 60
+// and dMW/dh = s.
 template <class Real>
 Real eMW(Real h, Real es, Real s, Real eh) {
   const Real p = (h + k60) * es;

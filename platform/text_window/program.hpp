@@ -1,6 +1,6 @@
 // Start-up and end of a text window program: the window (or plain
-// streams when there is no terminal), the floating-point support and its
-// stop, message boxes for the program's reports, and the end step.
+// streams when there is no terminal), the floating-point stop, message
+// boxes for the program's reports, and the end step.
 #pragma once
 
 #include "platform/text_window/console.hpp"

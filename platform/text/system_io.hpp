@@ -1,10 +1,11 @@
-// What the text layer needs of the system's files and terminals, declared
-// here once for every host and defined once per host (posix/, win32/, web/):
-// the host files implement these and nothing else, but for the terminal's
-// character set, which code_pages.hpp declares with the rest of it. Files are
-// named by small numbers as POSIX descriptors are; the standard streams are
-// 0, 1 and 2 everywhere. A failure is given as the system's error number,
-// always positive, and 0 stands for none.
+// What the text layer needs of the system's files and terminals: declared
+// here once for every host, defined in each host's folder (posix/, win32/,
+// web/). The host folders' only other parts are the terminal's character
+// set, declared with the rest of it in code_pages.hpp, and the one question
+// only a WebAssembly module's host is asked (web/host.hpp). Files are named
+// by small numbers as POSIX descriptors are; the standard streams are 0, 1
+// and 2 everywhere. A failure is given as the system's error number, always
+// positive, and 0 stands for none.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // std::bit_cast where the C++ library has it; otherwise the compiler's
 // built-in that it is made of (Emscripten 3.1's libc++ lacks it, while its
-// clang has the built-in). The layers above take their bit casts from here.
+// clang has the built-in). The layers above take their bit casts from here,
+// and their reading of the fields from ieee754.hpp, built on it.
 #pragma once
 
 #include <bit>

@@ -3,26 +3,16 @@
 namespace fpu {
 namespace {
 
-constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
-constexpr std::uint64_t kFractionBits = 0x000f'ffff'ffff'ffffu;
-constexpr std::uint64_t kQuietBit = 0x0008'0000'0000'0000u;
 // x86's default NaN, what an invalid operation without NaN operands gives.
 constexpr std::uint64_t kDefaultNaN = 0xfff8'0000'0000'0000u;
-constexpr std::uint32_t kFloatSignBit = 0x8000'0000u;
-constexpr std::uint32_t kFloatQuietNaN = 0x7fc0'0000u;
+constexpr std::uint32_t kFloatQuietNaN = kFloatExponentBits | kFloatQuietBit;
 // The fraction bits a double has beyond a float's.
-constexpr int kFractionBitsDropped = 52 - 23;
-
-std::uint64_t bits_of(double x) { return fpu::bit_cast<std::uint64_t>(x); }
-bool is_nan(double x) { return (bits_of(x) & ~kSignBit) > kDoubleExponentBits; }
-bool is_infinity(double x) { return (bits_of(x) & ~kSignBit) == kDoubleExponentBits; }
-bool is_zero(double x) { return (bits_of(x) & ~kSignBit) == 0; }
-bool is_signaling_nan(double x) { return is_nan(x) && (bits_of(x) & kQuietBit) == 0; }
+constexpr int kFractionBitsDropped = kDoubleFractionWidth - kFloatFractionWidth;
 
 // The first NaN operand, quieted.
 double propagated_nan(double a, double b) {
   if (is_signaling_nan(a) || is_signaling_nan(b)) raise(kInvalid);
-  return fpu::bit_cast<double>(bits_of(is_nan(a) ? a : b) | kQuietBit);
+  return fpu::bit_cast<double>(bits_of(is_nan(a) ? a : b) | kDoubleQuietBit);
 }
 
 // `infinite_from_finite` is what an infinite result of finite operands raises.
@@ -53,7 +43,7 @@ float non_finite_narrowing(double x) {
   const std::uint32_t sign = static_cast<std::uint32_t>(bits >> 32) & kFloatSignBit;
   if (is_nan(x)) {
     if (is_signaling_nan(x)) raise(kInvalid);
-    const auto payload = static_cast<std::uint32_t>((bits & kFractionBits) >> kFractionBitsDropped);
+    const auto payload = static_cast<std::uint32_t>((bits & kDoubleFractionBits) >> kFractionBitsDropped);
     return fpu::bit_cast<float>(sign | kFloatQuietNaN | payload);
   }
   if (!is_infinity(x)) raise(kOverflow);

@@ -20,19 +20,9 @@
 
 #include "fpu/bit_cast.hpp"
 #include "fpu/environment.hpp"
+#include "fpu/ieee754.hpp"
 
 namespace fpu {
-
-inline constexpr std::uint64_t kDoubleExponentBits = 0x7ff0'0000'0000'0000u;
-inline constexpr std::uint32_t kFloatExponentBits = 0x7f80'0000u;
-
-// Neither infinite nor a NaN, from the bits alone.
-constexpr bool is_finite(double x) {
-  return (fpu::bit_cast<std::uint64_t>(x) & kDoubleExponentBits) != kDoubleExponentBits;
-}
-constexpr bool is_finite(float x) {
-  return (fpu::bit_cast<std::uint32_t>(x) & kFloatExponentBits) != kFloatExponentBits;
-}
 
 // What an operation with a result that is not finite gives, and the
 // exception it raises; processor_result is the processor's own result.
@@ -66,13 +56,9 @@ class CheckedDouble {
   }
 
   // The sign bit cleared, a NaN's too; nothing is raised.
-  friend CheckedDouble fabs(CheckedDouble x) {
-    return fpu::bit_cast<double>(fpu::bit_cast<std::uint64_t>(x.value_) & ~kSignBit);
-  }
+  friend CheckedDouble fabs(CheckedDouble x) { return fpu::bit_cast<double>(magnitude_bits(x.value_)); }
 
  private:
-  static constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
-
   static CheckedDouble checked(double result, double a, double b) {
     if (is_finite(result)) [[likely]]
       return result;

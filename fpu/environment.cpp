@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 
-#include "fpu/trap_runner.hpp"
 
 namespace fpu {
 namespace {

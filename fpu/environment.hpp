@@ -7,6 +7,7 @@
 #pragma once
 
 #include <limits>
+#include <type_traits>
 
 // The checked arithmetic tells an exception from the bits of IEEE 754
 // results, and the printed digits are those of binary32 and binary64
@@ -29,12 +30,35 @@ enum Exception : unsigned {
 inline constexpr unsigned kAllExceptions = kInvalid | kDivideByZero | kOverflow;
 
 // Sets the flags of `exceptions` (Exception bits); when a run traps one of
-// them (trap_runner.hpp), leaves that run at once instead of returning.
+// them (run_with_traps() below), leaves that run at once instead of
+// returning.
 void raise(unsigned exceptions);
 
 // The flags raised since they were last cleared, as Exception bits.
 unsigned raised();
 
 void clear_raised();
+
+// A run of a piece of the program with some exceptions trapping, left at the
+// first trap: the one way the programs, their tests and their fuzzers stop
+// on a floating-point fault.
+
+// What ended a run.
+enum class Trap { none, invalid, divide_by_zero, overflow };
+
+// The flags cleared and `exceptions` (Exception bits) trapping, then
+// body(context). A trapping exception leaves body at once, at the operation
+// that raised it: nothing after it runs, no result of it is stored, and
+// destructors of what body made are not run. Either way the flags and the
+// trapping exceptions are back as they were found before this returns.
+// One run at a time.
+Trap run_with_traps(unsigned exceptions, void (*body)(void*), void* context);
+
+template <class F>
+Trap run_with_traps(unsigned exceptions, F&& body) {
+  using Body = std::remove_reference_t<F>;
+  return run_with_traps(
+      exceptions, [](void* f) { (*static_cast<Body*>(f))(); }, &body);
+}
 
 }  // namespace fpu

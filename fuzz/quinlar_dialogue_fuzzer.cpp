@@ -1,7 +1,7 @@
 // The whole quinlar dialogue on arbitrary input bytes, run in-process with
 // the floating-point settings of the program: invalid operation, division
-// by zero and overflow trapping, through the trap runner the programs use.
-// A trap stands for the program's stop (status 3); a return from the
+// by zero and overflow trapping, through the run the programs stop in.
+// A trap stands for the program's stop (text::kStopStatus); a return from the
 // dialogue is status 0. Either way the output is checked:
 // the banner, the four prompts and the separator byte for byte, then, on a
 // normal return only, the five result lines with a value as "%f" shows it.
@@ -20,16 +20,13 @@
 #include <string_view>
 
 #include "fpu/environment.hpp"
-#include "fpu/trap_runner.hpp"
 #include "model/model.hpp"
 #include "platform/text/code_pages.hpp"
+#include "platform/text/program_end.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
 
 namespace {
-
-constexpr unsigned kTrapped = fpu::kInvalid | fpu::kDivideByZero | fpu::kOverflow;
-constexpr int kStopStatus = 3;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "quinlar_dialogue_fuzzer: %s\n", what);
@@ -55,8 +52,9 @@ const std::string& text_before_results() {
       "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
       "*                 (error analysis included)                    *\n"
       "****************************************************************\n\n\n"
-      // \247 is 0xA7, the degree sign of code page 437: an octal escape ends
-      // after three digits, so the letter after it can follow in one literal.
+      // \247 is 0xA7, º (the masculine ordinal indicator) in code page 437: an
+      // octal escape ends after three digits, so the letter after it can follow
+      // in one literal.
       "insert the kinematic viscosity (cSt) of the petroleum oil at 100\247F (37.78\247C):\n"
       "insert the error linked to the kinematic viscosity (cSt) at 100\247F (37.78\247C):\n"
       "insert the kinematic viscosity (cSt) of the petroleum oil at 210\247F (98.89\247C):\n"
@@ -113,7 +111,7 @@ void check_output(std::string_view out, int status) {
     fail("the output does not begin with the banner");
   }
   if (!take(out, before)) fail("the prompts and separator differ");
-  if (status == kStopStatus) {
+  if (status == text::kStopStatus) {
     // Every trap comes from the model or the narrowing of its results,
     // after the separator and before the first result line.
     if (!out.empty()) fail("output after the separator in a run that stopped");
@@ -127,14 +125,14 @@ void check_output(std::string_view out, int status) {
   if (!out.empty()) fail("output after the last result line");
 }
 
-// Runs the dialogue as the program would, through the programs' own trap
-// runner; returns the exit status the program would have.
+// Runs the dialogue as the program would, in the programs' own run until a
+// floating-point stop; returns the exit status the program would have.
 int run_as_program(text::TextInput& in, text::TextOutput& out) {
-  switch (fpu::run_with_traps(kTrapped, [&] { quinlar::run_dialogue(in, out); })) {
+  switch (text::run_until_fpu_stop([&] { quinlar::run_dialogue(in, out); })) {
     case fpu::Trap::none: return 0;
     case fpu::Trap::invalid:
     case fpu::Trap::divide_by_zero:
-    case fpu::Trap::overflow: return kStopStatus;
+    case fpu::Trap::overflow: return text::kStopStatus;
   }
   fail("a run that ended in none of the trap runner's ways");
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "fpu/environment.hpp"
-#include "fpu/trap_runner.hpp"
 #include "platform/number_io/entry.hpp"
 
 namespace {

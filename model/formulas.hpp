@@ -11,11 +11,10 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <limits>
 
-#include "fpu/bit_cast.hpp"
+#include "fpu/ieee754.hpp"
 #include "model/model.hpp"
 
 namespace model::formulas {
@@ -26,17 +25,6 @@ inline constexpr float k870 = 870.0f;
 inline constexpr float k154 = 154.0f;
 inline constexpr float k60 = 60.0f;
 inline constexpr float k180 = 180.0f;
-
-// The argument tests look at the bits only: an ordered comparison of a NaN
-// may itself raise invalid operation, which must happen only where intended.
-inline constexpr std::uint64_t kSignBit = 0x8000'0000'0000'0000u;
-inline constexpr std::uint64_t kInfinityBits = 0x7ff0'0000'0000'0000u;
-
-inline std::uint64_t magnitude_bits(double x) { return fpu::bit_cast<std::uint64_t>(x) & ~kSignBit; }
-inline bool is_zero(double x) { return magnitude_bits(x) == 0; }
-inline bool has_sign_bit(double x) { return (fpu::bit_cast<std::uint64_t>(x) & kSignBit) != 0; }
-inline bool is_positive_infinity(double x) { return fpu::bit_cast<std::uint64_t>(x) == kInfinityBits; }
-inline bool is_nan(double x) { return magnitude_bits(x) > kInfinityBits; }
 
 inline double report_log10_fault(const char* kind, double substitute) {
   char text[40];
@@ -49,14 +37,16 @@ inline double report_log10_fault(const char* kind, double substitute) {
 // finite arguments (a NaN passes through it).
 template <class Real, class PositiveLogarithm>
 Real tested_log10(Real x, PositiveLogarithm positive_log10) {
+  // The tests look at the bits only: an ordered comparison of a NaN may
+  // itself raise invalid operation, which must happen only where intended.
   const double v = x.value();
-  if (is_zero(v)) return report_log10_fault("SING", -std::numeric_limits<double>::max());
-  if (has_sign_bit(v)) return report_log10_fault("DOMAIN", -std::numeric_limits<double>::quiet_NaN());
-  if (is_positive_infinity(v)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
+  if (fpu::is_zero(v)) return report_log10_fault("SING", -std::numeric_limits<double>::max());
+  if (fpu::has_sign_bit(v)) return report_log10_fault("DOMAIN", -std::numeric_limits<double>::quiet_NaN());
+  if (fpu::is_positive_infinity(v)) return report_log10_fault("OVERFLOW", std::numeric_limits<double>::max());
   // The argument test compares with zero, which signals invalid operation on
   // a NaN. Compilers emit a quiet comparison, so an operation that signals it
   // is made here instead, a 0/0 in the same arithmetic; its result is dropped.
-  if (is_nan(v)) static_cast<void>(Real(0.0) / Real(0.0));
+  if (fpu::is_nan(v)) static_cast<void>(Real(0.0) / Real(0.0));
   return positive_log10(x);
 }
 
@@ -84,6 +74,12 @@ Real MW(Real s, Real h) {
   return t + k180;
 }
 
+// eH is H's error to first order, |dH/du| · v for a viscosity u measured
+// with error v. With L = log10(u + 0.6), H = 870 · log10(L) + 154 gives
+//   dH/du = 870 / (ln 10 · L) · 1 / (ln 10 · (u + 0.6))
+//         = (870 / (ln 10)²) / (L · (u + 0.6)),
+// and 870 / (ln 10)² = 870 / 5.3018981... = 164.09218..., written 164.092.
+//
 // The sum u + 0.6 is formed twice on purpose, as the formula has it: once as
 // the logarithm's argument, rounded to double because it is passed by value,
 // and once as a factor of the divisor, which on a unit that works at a wider
@@ -102,6 +98,10 @@ Real eH(Real u, Real v, PositiveLogarithm positive_log10) {
   return fabs(q);
 }
 
+// eS is S's error to first order, |dS/dx| · v for x known with error v.
+// S = 3.5621 - 0.01129 x - 1.85742e-05 x² + 6.84318e-08 x³ gives
+//   dS/dx = -0.01129 - (2 · 1.85742e-05) x + (3 · 6.84318e-08) x²
+//         = -0.01129 - 3.71484e-05 x + 2.052954e-07 x².
 template <class Real>
 Real eS(Real x, Real v) {
   const Real t1 = -0.01129 - (3.71484e-05 * x);
@@ -111,6 +111,9 @@ Real eS(Real x, Real v) {
   return fabs(t3);
 }
 
+// eMW is MW's error to first order, |dMW/ds| · es + |dMW/dh| · eh, the two
+// errors added at their worst: MW = (h + 60) · s + 180 has dMW/ds = h + 60
+// and dMW/dh = s.
 template <class Real>
 Real eMW(Real h, Real es, Real s, Real eh) {
   const Real p = (h + k60) * es;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "fpu/bit_cast.hpp"
+#include "fpu/ieee754.hpp"
 
 namespace numerics {
 namespace {
@@ -44,8 +44,6 @@ constexpr double kInvLn10Lo = 0x1.95355baaafad3p-57;
 constexpr double kLog10Of2Hi = 0x1.34413509f78p-2;
 constexpr double kLog10Of2Lo = 0x1.fef311f12b358p-46;
 
-constexpr std::uint64_t kExponentBits = 0x7ff0'0000'0000'0000u;
-constexpr std::uint64_t kMantissaBits = 0x000f'ffff'ffff'ffffu;
 constexpr std::uint64_t kSqrt2Mantissa = 0x6'a09e'667f'3bcdu;  // of sqrt(2) = 1.6a09e667f3bcd · 2^0
 
 // x = 2^k · m with m in [sqrt(1/2), sqrt(2)).
@@ -56,13 +54,13 @@ struct Reduced {
 
 Reduced reduce(double x) {
   int k = 0;
-  std::uint64_t bits = fpu::bit_cast<std::uint64_t>(x);
-  if ((bits & kExponentBits) == 0) {  // subnormal: scale it into the normal range
-    bits = fpu::bit_cast<std::uint64_t>(x * 0x1p54);
+  std::uint64_t bits = fpu::bits_of(x);
+  if ((bits & fpu::kDoubleExponentBits) == 0) {  // subnormal: scale it into the normal range
+    bits = fpu::bits_of(x * 0x1p54);
     k = -54;
   }
-  k += static_cast<int>(bits >> 52) - 1023;
-  std::uint64_t m = bits & kMantissaBits;
+  k += static_cast<int>(bits >> fpu::kDoubleFractionWidth) - fpu::kDoubleExponentBias;
+  std::uint64_t m = bits & fpu::kDoubleFractionBits;
   if (m > kSqrt2Mantissa) {
     ++k;
     m |= 0x3fe0'0000'0000'0000u;  // exponent of [1/2, 1)
@@ -95,7 +93,7 @@ Pair log1p_reduced(double f) {
 }  // namespace
 
 double log10(double x) {
-  if ((fpu::bit_cast<std::uint64_t>(x) & kExponentBits) == kExponentBits) return x;
+  if (!fpu::is_finite(x)) return x;
   const Reduced reduced = reduce(x);
   const Pair ln = log1p_reduced(reduced.m - 1.0);  // m - 1 is exact
   // log10(x) = k·log10(2) + ln(1 + f) / ln(10), summed in two parts.

@@ -7,19 +7,13 @@
 #include "platform/console/standard_streams.hpp"
 #include "platform/console/terminal.hpp"
 #include "platform/text/code_pages.hpp"
+#include "platform/text/program_end.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
 
 // The model's logarithm reports go straight to standard error.
 void model::deliver_fault_report(const char* text) { console::standard_error().write(text); }
-
-namespace {
-
-// Exit status when a standard stream failed.
-constexpr int kStreamFailedStatus = 1;
-
-}  // namespace
 
 int main() {
   text::reserve_standard_descriptors();
@@ -37,7 +31,7 @@ int main() {
   // read must not pass for a run that went well.
   if (text::report_stream_failures(console::standard_error(), "quinlar", console::standard_input(),
                                    console::standard_output())) {
-    return kStreamFailedStatus;
+    return text::kStreamFailedStatus;
   }
   console::read_key_with_echo(terminal);
   return 0;

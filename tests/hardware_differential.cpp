@@ -30,7 +30,6 @@
 
 #include "fpu/checked_double.hpp"
 #include "fpu/environment.hpp"
-#include "fpu/trap_runner.hpp"
 #include "model/formulas.hpp"
 #include "model/model.hpp"
 #include "numerics/logarithm.hpp"

@@ -12,6 +12,7 @@
 
 namespace {
 
+using text::kEnd;
 using text::Key;
 using text::KeyDecoder;
 using text::KeySource;

@@ -102,7 +102,7 @@ TEST(KeyReader, GapWithNothingInItIsAnEndForThatKeyOnly) {
     Reader reader(keys.reader(), way);
     keys.put("\x1b");
     EXPECT_EQ(reader->get(), 0x1B);
-    EXPECT_EQ(reader->get_soon(), KeySource::kEnd);
+    EXPECT_EQ(reader->get_soon(), text::kEnd);
     keys.put("x");
     EXPECT_EQ(reader->get(), 'x');
   }
@@ -134,9 +134,9 @@ TEST(KeyReader, EndOfFileEndsTheInputAfterTheBytesBeforeIt) {
     keys.close_writer();
     EXPECT_EQ(reader->get(), 'a');
     EXPECT_EQ(reader->get_soon(), 'b');
-    EXPECT_EQ(reader->get(), KeySource::kEnd);
-    EXPECT_EQ(reader->get_soon(), KeySource::kEnd);
-    EXPECT_EQ(reader->get(), KeySource::kEnd);
+    EXPECT_EQ(reader->get(), text::kEnd);
+    EXPECT_EQ(reader->get_soon(), text::kEnd);
+    EXPECT_EQ(reader->get(), text::kEnd);
   }
 }
 
@@ -156,8 +156,8 @@ TEST(KeyReader, FailedReadEndsTheInput) {
     ASSERT_EQ(::write(device, "q", 1), 1);
     EXPECT_EQ(reader->get(), 'q');
     ::close(device);
-    EXPECT_EQ(reader->get(), KeySource::kEnd);
-    EXPECT_EQ(reader->get_soon(), KeySource::kEnd);
+    EXPECT_EQ(reader->get(), text::kEnd);
+    EXPECT_EQ(reader->get_soon(), text::kEnd);
     ::close(controller);
   }
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fpu/environment.hpp"
-#include "fpu/trap_runner.hpp"
 
 namespace {
 

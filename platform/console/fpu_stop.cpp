@@ -13,8 +13,6 @@ namespace {
 
 using text::write_all;
 
-constexpr int kStopStatus = 3;
-
 void append(char* buffer, std::size_t& used, std::size_t capacity, std::string_view text) {
   if (used + text.size() > capacity) return;
   std::memcpy(buffer + used, text.data(), text.size());
@@ -51,7 +49,7 @@ void stop(fpu::Trap trap) {
   append(lines, used, sizeof lines, line_break);
   write_all(text::kStandardError, lines, used);
   restore_terminal();
-  std::_Exit(kStopStatus);
+  std::_Exit(text::kStopStatus);
 }
 
 }  // namespace console

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "fpu/bit_cast.hpp"
+#include "fpu/ieee754.hpp"
 
 // The conversion is the project's own, not the C library's "%f", because no runtime's writes what the programs must.
 // Measured with a MinGW-w64 10 build (gcc 12, msvcrt) under Wine 8.0, whose msvcrt.dll is its own, and with glibc 2.36:
@@ -74,9 +74,9 @@ struct FixedParts {
 };
 
 FixedParts split_fixed(std::uint32_t magnitude_bits) {
-  const std::uint32_t biased = magnitude_bits >> 23;
-  const std::uint32_t fraction_bits = magnitude_bits & 0x7fffffu;
-  const std::uint64_t m = biased == 0 ? fraction_bits : (fraction_bits | 0x800000u);
+  const std::uint32_t biased = magnitude_bits >> fpu::kFloatFractionWidth;
+  const std::uint32_t fraction_bits = magnitude_bits & fpu::kFloatFractionBits;
+  const std::uint64_t m = biased == 0 ? fraction_bits : (fraction_bits | 0x800000u);  // the implicit leading 1
   const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
   if (e >= 0) return {shifted(m, e), 0};
 
@@ -108,13 +108,11 @@ std::size_t write_decimal(WideInteger value, char* out) {
 }  // namespace
 
 std::size_t format_displayed(float x, NegativeZero rule, char (&out)[kDisplayCapacity]) {
-  const std::uint32_t bits = fpu::bit_cast<std::uint32_t>(x);
-  const bool negative = (bits >> 31) != 0;
-  const std::uint32_t magnitude = bits & 0x7fffffffu;
-  if (magnitude == 0x7f800000u) return copy_text(negative ? "-INF" : "+INF", out);
-  if (magnitude > 0x7f800000u) return copy_text(negative ? "-NAN" : "+NAN", out);
+  const bool negative = fpu::has_sign_bit(x);
+  if (fpu::is_infinity(x)) return copy_text(negative ? "-INF" : "+INF", out);
+  if (fpu::is_nan(x)) return copy_text(negative ? "-NAN" : "+NAN", out);
 
-  const FixedParts parts = split_fixed(magnitude);
+  const FixedParts parts = split_fixed(fpu::magnitude_bits(x));
   const bool shows_zero = is_zero(parts.integer) && parts.micros == 0;
   std::size_t n = 0;
   if (negative && !(shows_zero && rule == NegativeZero::drop_sign)) out[n++] = '-';

@@ -46,7 +46,9 @@ class NumberText {
   void add_exponent_digit(char d);
   void set_exponent_negative() { exponent_negative_ = true; }
   // Correctly rounded; a magnitude past the float range gives an infinity.
-  // Leaves the floating-point environment exactly as it found it.
+  // Raises nothing into the programs' floating-point environment (fpu/),
+  // which the stops come from; the processor's flags and errno, which the C
+  // library's conversion may set, are read by nothing.
   float to_float() const;
 
  private:

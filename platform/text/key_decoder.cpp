@@ -156,7 +156,7 @@ int KeyDecoder::get_soon() {
 
 Key KeyDecoder::next() {
   const int b = get();
-  if (b == KeySource::kEnd) return Key{Key::Kind::end};
+  if (b == kEnd) return Key{Key::Kind::end};
   if (b == KeySource::kInterrupted) return Key{Key::Kind::interrupted};
   if (b == kEsc) return after_escape();
   if (is_control(b)) return control(b);
@@ -166,7 +166,7 @@ Key KeyDecoder::next() {
 // Esc alone, Esc starting a sequence, or Alt (sent as Esc) with a key.
 Key KeyDecoder::after_escape() {
   const int b = get_soon();
-  if (b == KeySource::kEnd) return control(kEsc);
+  if (b == kEnd) return control(kEsc);
   if (b == '[') return control_sequence();
   if (b == 'O') return shift_three();
   if (b < 0x80 && starts_string(static_cast<char32_t>(b + 0x40))) {
@@ -179,7 +179,7 @@ Key KeyDecoder::after_escape() {
     const int c = get_soon();
     if (c == '[') return with_alt(control_sequence());
     if (c == 'O') return with_alt(shift_three());
-    if (c != KeySource::kEnd) unget(c);
+    if (c != kEnd) unget(c);
     return control(kEsc, Key::kAlt);
   }
   if (is_control(b)) return control(b, Key::kAlt);
@@ -201,15 +201,15 @@ bool KeyDecoder::is_c1_string_terminator(int byte, int previous) const {
 }
 
 void KeyDecoder::skip_string(bool bel_ends_it) {
-  for (int previous = KeySource::kEnd;;) {
+  for (int previous = kEnd;;) {
     const int b = get_soon();
-    if (b == KeySource::kEnd || b == kCan || b == kSub || (b == kBel && bel_ends_it)) return;
+    if (b == kEnd || b == kCan || b == kSub || (b == kBel && bel_ends_it)) return;
     if (is_c1_string_terminator(b, previous)) return;
     if (b == kEsc) {
       // Esc \ is ST; an Esc before anything else ends the string too, and
       // starts the next key.
       const int c = get_soon();
-      if (c == '\\' || c == KeySource::kEnd) return;
+      if (c == '\\' || c == kEnd) return;
       unget(c);
       unget(kEsc);
       return;
@@ -223,7 +223,7 @@ Key KeyDecoder::control_sequence() {
   if (b == '[') {  // the Linux console's F1 to F5: "ESC [ [ A" to "E"
     const int c = get_soon();
     if (c >= 'A' && c <= 'E') return function(Key::Name::f, 0, c - 'A' + 1);
-    if (c != KeySource::kEnd && !is_final(c)) unget(c);
+    if (c != kEnd && !is_final(c)) unget(c);
     return other();
   }
   Parameters parameters;
@@ -238,7 +238,7 @@ Key KeyDecoder::control_sequence() {
     if (b == 'M' && parameters.count == 0 && parameters.marker == 0) return x10_mouse();
     return control_sequence_key(parameters, b);
   }
-  if (b != KeySource::kEnd) unget(b);  // cut short by a byte that starts something else
+  if (b != kEnd) unget(b);  // cut short by a byte that starts something else
   return other();
 }
 
@@ -247,7 +247,7 @@ Key KeyDecoder::shift_three() {
   int b = get_soon();
   for (; is_parameter(b); b = get_soon()) parameters.take(b);
   if (is_final(b)) return shift_three_key(b, modifiers_from(parameters.at(0, 0)));
-  if (b != KeySource::kEnd) unget(b);
+  if (b != kEnd) unget(b);
   return other();
 }
 

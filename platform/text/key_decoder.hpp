@@ -5,12 +5,14 @@
 // ever taken for typed text, whatever the TERM setting says.
 #pragma once
 
+#include "platform/text/end_of_input.hpp"
+
 namespace text {
 
-// Where the bytes come from.
+// Where the bytes come from. kEnd (end_of_input.hpp) once the input has
+// ended or failed.
 class KeySource {
  public:
-  static constexpr int kEnd = -1;          // the input has ended or failed
   static constexpr int kInterrupted = -2;  // get() only: a signal wants looking at
 
   // The next byte, waiting as long as it takes.

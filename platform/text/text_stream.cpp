@@ -3,9 +3,19 @@
 #include "platform/text/system_io.hpp"
 
 namespace text {
+namespace {
 
-void report_failure(TextOutput& err, std::string_view program, int error) {
+// Ctrl+Z: the byte that ended a text stream's input in the DOS runtime.
+constexpr unsigned char kEndOfFileByte = 26;
+
+}  // namespace
+
+void report_failure(TextOutput& err, std::string_view program, std::string_view what_failed, int error) {
   err.write(program);
+  if (!what_failed.empty()) {
+    err.write(": ");
+    err.write(what_failed);
+  }
   err.write(": ");
   err.write(error_text(error));
   err.write("\n");
@@ -16,15 +26,9 @@ bool report_stream_failures(TextOutput& err, std::string_view program, const Tex
   const int input_error = in.error();
   const int output_error = out.error();
   const int reports_error = err.error();
-  if (input_error != 0) {
-    err.write(program);
-    report_failure(err, ": standard input", input_error);
-  }
-  if (output_error != 0) report_failure(err, program, output_error);
-  if (reports_error != 0) {
-    err.write(program);
-    report_failure(err, ": standard error", reports_error);
-  }
+  if (input_error != 0) report_failure(err, program, "standard input", input_error);
+  if (output_error != 0) report_failure(err, program, {}, output_error);
+  if (reports_error != 0) report_failure(err, program, "standard error", reports_error);
   return input_error != 0 || output_error != 0 || reports_error != 0;
 }
 
@@ -94,11 +98,11 @@ TextInput::TextInput(int fd) : fd_(fd), terminal_(is_terminal(fd)) {}
 
 bool TextInput::refill() {
   if (end_after_buffer_) return false;
-  const long n = read_some(fd_, buffer_, kBuffer);
-  if (n < 0 && error_ == 0) error_ = static_cast<int>(-n);
-  if (n <= 0) return false;
+  const ReadResult read = read_some(fd_, buffer_, kBuffer);
+  if (error_ == 0) error_ = read.error;
+  if (read.size == 0) return false;
   position_ = 0;
-  length_ = static_cast<std::size_t>(n);
+  length_ = read.size;
   if (terminal_ && length_ < kBuffer && buffer_[length_ - 1] != '\n') end_after_buffer_ = true;
   return true;
 }
@@ -113,7 +117,7 @@ int TextInput::get() {
     if (position_ == length_ && !refill()) break;
     const unsigned char c = buffer_[position_++];
     if (c == '\r') continue;
-    if (c == 26) break;
+    if (c == kEndOfFileByte) break;
     return c;
   }
   ended_ = true;

@@ -13,8 +13,8 @@ namespace text {
 
 // An output stream of single-byte text in one code page. On a terminal it is
 // unbuffered, each byte reaches the terminal as its glyph and a line break
-// as line_end() has it; elsewhere the bytes go out as they are, "\n" as
-// CR LF, in blocks of kBlock bytes when it is buffered.
+// as line_end() (system_io.hpp) has it; elsewhere the bytes go out as they
+// are, "\n" as CR LF, in blocks of kBlock bytes when it is buffered.
 class TextOutput {
  public:
   static constexpr std::size_t kBlock = 512;
@@ -77,19 +77,10 @@ class TextInput {
   int error_ = 0;
 };
 
-// Writes bytes to a descriptor, retrying after signals. Returns 0, or the
-// system's error number when a write fails. Safe in a signal handler.
-int write_all(int fd, const char* data, std::size_t size) noexcept;
-
-// Where files are numbered as POSIX descriptors: opens /dev/null,
-// read-only, on each standard descriptor that is closed, so that no file the
-// program opens takes its place (output meant for standard output would land
-// in it); writes to it still fail, with EBADF. Windows' standard handles are
-// never reused, so there it does nothing.
-void reserve_standard_descriptors() noexcept;
-
-// Writes "<program>: <the system's text for error>" as one line.
-void report_failure(TextOutput& err, std::string_view program, int error);
+// Writes "<program>: <what failed>: <the system's text for error>" as one
+// line, or "<program>: <the system's text for error>" when what_failed is
+// empty.
+void report_failure(TextOutput& err, std::string_view program, std::string_view what_failed, int error);
 
 // After the dialogue: a read of standard input or a write of standard
 // output or standard error that failed, each said as one line on `err`
@@ -97,13 +88,5 @@ void report_failure(TextOutput& err, std::string_view program, int error);
 // "<program>: <text>" and "<program>: standard error: <text>". True when
 // there was any, for the program to end with a failure status.
 bool report_stream_failures(TextOutput& err, std::string_view program, const TextInput& in, const TextOutput& out);
-
-// The line end that shows one line break on fd. A terminal whose output
-// processing turns LF into CR LF (OPOST and ONLCR) gets LF alone: a CR of
-// our own on top would show nothing more on screen, but typescripts and logs
-// would keep it. Any other terminal, and files and pipes, get CR LF. Looked
-// up at each call, as the settings may change while the program runs. Safe
-// in a signal handler.
-std::string_view line_end(int fd) noexcept;
 
 }  // namespace text

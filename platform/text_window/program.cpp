@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "platform/text/code_pages.hpp"
-#include "platform/text/text_stream.hpp"
-#include "platform/text_window/fp_support.hpp"
+#include "platform/text/program_end.hpp"
+#include "platform/text/system_io.hpp"
+#include "platform/text_window/fpu_stop.hpp"
 #include "platform/text_window/program_file.hpp"
 #include "platform/text_window/window_console.hpp"
 #include "platform/text_window/window_view.hpp"
@@ -24,20 +25,20 @@ const ReportChannel* g_reports = nullptr;
 
 void show_stop_box(Console& console, std::string_view caption, fpu::Trap trap) {
   char text[64] = "Floating Point: ";
-  std::strncat(text, fp_exception_name(trap), sizeof text - std::strlen(text) - 1);
-  console.stop_box(caption, text, kStopStatus);
+  std::strncat(text, stop_exception_name(trap), sizeof text - std::strlen(text) - 1);
+  console.stop_box(caption, text, text::kStopStatus);
 }
 
 // The boxes are captioned with `caption`.
 int run_in(Console& console, std::string_view caption, void (*program_main)(Console&)) {
   const ReportChannel reports{console, caption};
   g_reports = &reports;
-  const fpu::Trap trap = run_with_fp_support([&] { program_main(console); });
+  const fpu::Trap trap = text::run_until_fpu_stop([&] { program_main(console); });
   g_reports = nullptr;
   if (trap != fpu::Trap::none) {
     show_stop_box(console, caption, trap);
     console.vanish();
-    return kStopStatus;
+    return text::kStopStatus;
   }
   return console.end_and_wait();
 }

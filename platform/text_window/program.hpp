@@ -1,22 +1,19 @@
 // Start-up and end of a text window program: the window (or plain
-// streams when there is no terminal), the floating-point support and its
-// stop, message boxes for the program's reports, and the end step.
+// streams when there is no terminal), the floating-point stop, message
+// boxes for the program's reports, and the end step.
 #pragma once
 
 #include "platform/text_window/console.hpp"
 
 namespace text_window {
 
-// Exit status after a floating-point stop.
-inline constexpr int kStopStatus = 3;
-
 // Runs the program's main in its text window, or on the plain streams when
 // the window is not for a person or cannot be shown, and returns the exit
-// status: 0 after a complete run, kStopStatus after a floating-point stop,
-// kOutputFailedStatus (window_console.hpp) when the plain streams' output
-// could not be written. A break key while a read waits (once the inactive
+// status: 0 after a complete run, text::kStopStatus after a floating-point
+// stop, text::kStreamFailedStatus when a plain stream failed (all three in
+// platform/text/program_end.hpp). A break key while a read waits (once the inactive
 // window it leaves is closed), or closing the window before the end step,
-// ends the program from within with kBreakStatus (window_console.hpp).
+// ends the program from within with text::kBreakStatus.
 int run_program(void (*program_main)(Console& console));
 
 // Shows a report in a message box captioned with the program's file name

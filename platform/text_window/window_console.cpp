@@ -25,17 +25,17 @@ int WindowConsole::get() {
   while (window_.needs_line() && outcome == ReadOutcome::line_ready) {
     outcome = view_.read_line(window_);
   }
-  if (outcome == ReadOutcome::closed) end_program(kBreakStatus);
+  if (outcome == ReadOutcome::closed) end_program(text::kBreakStatus);
   if (outcome == ReadOutcome::break_key) {
     window_.end_step();
     view_.wait_until_closed(window_);
-    end_program(kBreakStatus);
+    end_program(text::kBreakStatus);
   }
   return window_.get();
 }
 
 void WindowConsole::message_box(std::string_view caption, std::string_view text) {
-  if (!view_.message_box(window_, caption, text)) end_program(kBreakStatus);
+  if (!view_.message_box(window_, caption, text)) end_program(text::kBreakStatus);
 }
 
 void WindowConsole::stop_box(std::string_view caption, std::string_view text, int stop_status) {
@@ -84,7 +84,8 @@ void PlainConsole::message_box(std::string_view caption, std::string_view text) 
 // read must not pass for a run that went well.
 int PlainConsole::end_and_wait() {
   char ansi_name[ProgramFile::kMaxTitle];
-  return text::report_stream_failures(err_, in_ansi(file_.name(), ansi_name), in_, out_) ? kOutputFailedStatus : 0;
+  const bool failed = text::report_stream_failures(err_, in_ansi(file_.name(), ansi_name), in_, out_);
+  return failed ? text::kStreamFailedStatus : 0;
 }
 
 }  // namespace text_window

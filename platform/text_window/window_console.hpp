@@ -2,6 +2,7 @@
 // plain standard streams when there is no terminal to draw on.
 #pragma once
 
+#include "platform/text/program_end.hpp"
 #include "platform/text/text_stream.hpp"
 #include "platform/text_window/console.hpp"
 #include "platform/text_window/program_file.hpp"
@@ -10,17 +11,11 @@
 
 namespace text_window {
 
-// Exit status when a break key or closing the window ends a waiting read.
-inline constexpr int kBreakStatus = 255;
-// Exit status when a standard stream failed on the plain streams: a read of
-// standard input, or a write of standard output or standard error.
-inline constexpr int kOutputFailedStatus = 1;
-
 class WindowConsole final : public Console {
  public:
   explicit WindowConsole(const ProgramFile& file);
   // False when the terminal cannot show the window.
-  bool open() { return view_.open(kBreakStatus); }
+  bool open() { return view_.open(text::kBreakStatus); }
 
   void write(std::string_view text) override;
   int get() override;
@@ -41,7 +36,7 @@ class WindowConsole final : public Console {
 // would show goes to standard output, message boxes to standard error as
 // "caption: text", and nothing waits at the end. Output that could not be
 // written and input that could not be read are reported at the end, as
-// report_stream_failures() says them, with kOutputFailedStatus.
+// report_stream_failures() says them, with text::kStreamFailedStatus.
 class PlainConsole final : public Console {
  public:
   explicit PlainConsole(const ProgramFile& file);

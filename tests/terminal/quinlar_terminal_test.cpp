@@ -119,7 +119,7 @@ class QuinlarAtTerminal : public ::testing::Test {
   const termios settings_before;
 };
 
-TEST_F(QuinlarAtTerminal, ShowsTheDegreeSignInTheTerminalsCharset) {
+TEST_F(QuinlarAtTerminal, ShowsTheOrdinalIndicatorInTheTerminalsCharset) {
   start();
   ASSERT_TRUE(Shows(session, kPrompts[0]));
   EXPECT_EQ(session.output().find('\xA7'), std::string::npos) << printable(session.output());
@@ -136,7 +136,7 @@ class PlainLocaleAtTerminal : public QuinlarAtTerminal, public ::testing::WithPa
 
 // The C and POSIX locales name plain ASCII, but the terminals they run in
 // speak UTF-8: the prompts' º arrives as C2 BA.
-TEST_P(PlainLocaleAtTerminal, ShowsTheDegreeSignInUtf8) {
+TEST_P(PlainLocaleAtTerminal, ShowsTheOrdinalIndicatorInUtf8) {
   std::vector<std::string> environment{"TERM=xterm"};
   if (*GetParam().variable != '\0') environment.emplace_back(GetParam().variable);
   start(std::nullopt, environment);

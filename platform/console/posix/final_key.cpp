@@ -9,7 +9,7 @@
 #include "platform/terminal/posix/key_reader.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/key_decoder.hpp"
-#include "platform/text/text_stream.hpp"
+#include "platform/text/system_io.hpp"
 
 namespace console {
 namespace {

@@ -8,12 +8,12 @@
 #include "platform/text/code_pages.hpp"
 #include "platform/text/key_decoder.hpp"
 #include "platform/text/system_io.hpp"
-#include "platform/text/text_stream.hpp"
 #include "platform/text/web/host.hpp"
 
 namespace console {
 namespace {
 
+using text::kEnd;
 using text::Key;
 using text::TerminalCharset;
 using text::write_all;
@@ -31,9 +31,8 @@ class ReadKeySource final : public text::KeySource {
 
  private:
   void fill() {
-    const long n = text::read_some(text::kStandardInput, bytes_, sizeof bytes_);
     next_ = 0;
-    end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    end_ = text::read_some(text::kStandardInput, bytes_, sizeof bytes_).size;
   }
 
   unsigned char bytes_[32];

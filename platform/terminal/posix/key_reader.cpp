@@ -8,6 +8,8 @@
 
 namespace terminal {
 
+using text::kEnd;
+
 KeyReader::Read KeyReader::read_some() {
   const std::size_t size = reading_.byte_at_a_time ? 1 : sizeof buffer_;
   for (;;) {

@@ -8,16 +8,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/text/text_stream.hpp"
-
 namespace text {
 
-long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
+ReadResult read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
   ssize_t n;
   do {
     n = ::read(fd, buffer, size);
   } while (n < 0 && errno == EINTR);
-  return n < 0 ? -static_cast<long>(errno) : n;
+  if (n < 0) return {0, errno};
+  return {static_cast<std::size_t>(n), 0};
 }
 
 const char* error_text(int error) noexcept { return std::strerror(error); }

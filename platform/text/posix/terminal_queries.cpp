@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/text/system_io.hpp"
-#include "platform/text/text_stream.hpp"
 
 namespace text {
 

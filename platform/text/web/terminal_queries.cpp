@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/text/system_io.hpp"
-#include "platform/text/text_stream.hpp"
 #include "platform/text/web/host.hpp"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include "platform/text/text_stream.hpp"
 #include "platform/text/utf8.hpp"
 
 namespace text {
@@ -73,14 +72,14 @@ int write_to_console(HANDLE handle, const char* data, std::size_t size) {
 
 bool is_terminal(int fd) noexcept { return is_console(handle_of(fd)); }
 
-long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
+ReadResult read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
   DWORD got = 0;
   const DWORD wanted = size > 0x10000 ? 0x10000 : static_cast<DWORD>(size);
-  if (ReadFile(handle_of(fd), buffer, wanted, &got, nullptr) != 0) return static_cast<long>(got);
+  if (ReadFile(handle_of(fd), buffer, wanted, &got, nullptr) != 0) return {static_cast<std::size_t>(got), 0};
   // A pipe whose writer has gone has simply ended.
   const DWORD error = GetLastError();
-  if (error == ERROR_BROKEN_PIPE) return 0;
-  return error == 0 ? -static_cast<long>(ERROR_READ_FAULT) : -static_cast<long>(error);
+  if (error == ERROR_BROKEN_PIPE) return {0, 0};
+  return {0, error == 0 ? static_cast<int>(ERROR_READ_FAULT) : static_cast<int>(error)};
 }
 
 const char* error_text(int error) noexcept {

@@ -1,13 +1,14 @@
-// The text window program's floating-point support: which exceptions stop
-// its run, and the name its stop box gives each one.
+// The text window program's floating-point stop: which exceptions stop its
+// run, and the name its stop box gives each one.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
 #include "fpu/checked_double.hpp"
-#include "fpu/trap_runner.hpp"
-#include "platform/text_window/fp_support.hpp"
+#include "fpu/environment.hpp"
+#include "platform/text/program_end.hpp"
+#include "platform/text_window/fpu_stop.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ CheckedDouble opaque(double x) {
   return held;
 }
 
-TEST(FpSupport, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
+TEST(TextWindowFpuStop, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
   struct Case {
     const char* what;
     CheckedDouble (*operation)();
@@ -37,7 +38,7 @@ TEST(FpSupport, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Trap trap = text_window::run_with_fp_support([&] {
+    const Trap trap = text::run_until_fpu_stop([&] {
       const volatile double result = c.operation().value();
       static_cast<void>(result);
     });
@@ -45,7 +46,7 @@ TEST(FpSupport, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
   }
 }
 
-TEST(FpSupport, NamesEachTrapAsItsStopBoxShowsIt) {
+TEST(TextWindowFpuStop, NamesEachTrapAsItsStopBoxShowsIt) {
   struct Case {
     Trap trap;
     const char* name;
@@ -56,7 +57,7 @@ TEST(FpSupport, NamesEachTrapAsItsStopBoxShowsIt) {
       {Trap::overflow, "Overflow"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(text_window::fp_exception_name(c.trap)), c.name) << static_cast<int>(c.trap);
+    EXPECT_EQ(std::string(text_window::stop_exception_name(c.trap)), c.name) << static_cast<int>(c.trap);
   }
 }
 

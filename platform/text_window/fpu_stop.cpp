@@ -1,8 +1,8 @@
-#include "platform/text_window/fp_support.hpp"
+#include "platform/text_window/fpu_stop.hpp"
 
 namespace text_window {
 
-const char* fp_exception_name(fpu::Trap trap) {
+const char* stop_exception_name(fpu::Trap trap) {
   switch (trap) {
     case fpu::Trap::invalid: return "Invalid";
     case fpu::Trap::divide_by_zero: return "Divide by Zero";

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text/posix/signal_actions.hpp"
 #include "platform/text/text_stream.hpp"
 
 namespace text {
@@ -22,12 +23,7 @@ long read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
 
 const char* error_text(int error) noexcept { return std::strerror(error); }
 
-void keep_running_when_reader_leaves() noexcept {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
-}
+void keep_running_when_reader_leaves() noexcept { set_signal_action(SIGPIPE, signal_action(SIG_IGN)); }
 
 int write_all(int fd, const char* data, std::size_t size) noexcept {
   while (size > 0) {

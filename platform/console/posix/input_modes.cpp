@@ -2,13 +2,14 @@
 // signal that ends the program gives it back first, a stop gives it back
 // and the program's mode goes on again, from the handler, once it is
 // continued.
+#include "platform/console/input_modes.hpp"
+
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "platform/console/host.hpp"
-#include "platform/console/input_modes.hpp"
 #include "platform/terminal/posix/owner.hpp"
 
 namespace console {

@@ -5,12 +5,12 @@
 // a page the page's terminal emulator is told the mode through
 // Module.terminalMode, if the page gives one.
 #include "platform/console/input_modes.hpp"
-#include "platform/console/host.hpp"
 
 #include <emscripten.h>
 
 #include <cstdlib>
 
+#include "platform/console/host.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/web/host.hpp"
 
@@ -19,11 +19,8 @@ namespace {
 
 // Each returns whether the settings were taken or set.
 EM_JS(int, node_capture_terminal, (), {
-  const result = require('child_process').spawnSync('stty', ['-g'], {
-    stdio:
-      [ 0, 'pipe', 'ignore' ]
-  });
-  if (result.status != = 0) return 0;
+  const result = require('child_process').spawnSync('stty', ['-g'], {stdio : [ 0, 'pipe', 'ignore' ]});
+  if (result.status !== 0) return 0;
   Module['oilweightTerminalSettings'] = result.stdout.toString().trim();
   return 1;
 });
@@ -31,8 +28,8 @@ EM_JS(int, node_capture_terminal, (), {
 EM_JS(int, node_set_terminal, (int mode), {
   const found = Module['oilweightTerminalSettings'];
   const key = [ '-icanon', '-echo', '-isig', '-iexten', '-ixon', '-icrnl', '-inlcr', '-igncr', '-istrip', 'min', '1' ];
-  const settings = mode == 2 ? [found].concat(key, [ 'time', '0' ]) : [found];
-  return require('child_process').spawnSync('stty', settings, {stdio : [ 0, 'ignore', 'ignore' ]}).status == = 0;
+  const settings = mode == 2 ? [ found ].concat(key, [ 'time', '0' ]) : [found];
+  return require('child_process').spawnSync('stty', settings, {stdio : [ 0, 'ignore', 'ignore' ]}).status === 0;
 });
 
 EM_JS(void, page_set_terminal, (int mode), {

@@ -4,12 +4,12 @@
 // stop, and when Ctrl+C, Ctrl+Break, closing the window, logging off or
 // shutting down ends the program.
 #include "platform/console/input_modes.hpp"
-#include "platform/console/host.hpp"
 
 #include <windows.h>
 
 #include <cstdlib>
 
+#include "platform/console/host.hpp"
 #include "platform/text/system_io.hpp"
 
 namespace console {

@@ -41,6 +41,9 @@ void apply(const termios& settings) noexcept {
   }
 }
 
+// Async-signal-safe, and blocks only where the policy lets it: a handler
+// that holds no signal, in the background, is stopped by SIGTTOU until it
+// is in the foreground.
 void give_back_terminal() noexcept {
   if (!g_taken) return;
   if (g_restore_fd >= 0) {
@@ -50,17 +53,23 @@ void give_back_terminal() noexcept {
   apply(g_found);
 }
 
+// Left for a wait to take; a full wake pipe is awake already.
 void note(int signal_number) {
   g_arrived[signal_number] = 1;
   constexpr char kWake = 0;
   if (g_wake[1] >= 0) text::write_all(g_wake[1], &kWake, 1);
 }
 
+// After a stop, handled or not (SIGSTOP), the terminal is as the shell
+// left it meanwhile.
 void continued() {
   if (g_retakes_in_handler) apply(g_mode);
   note(SIGCONT);
 }
 
+// The terminal given back while the program is stopped, as the shell it
+// goes back to expects. The stop is SIGTSTP's own default action, so that
+// the shell sees the job stopped as it asked.
 void stop() {
   give_back_terminal();
   struct sigaction mine {};
@@ -119,7 +128,7 @@ void keep(const termios& found, const Policy& policy) {
 // Ending handlers are reset on entry, so that a fault while the terminal
 // is given back cannot bring it back.
 void take_signals(const Policy& policy) {
-  sigset_t held;
+  sigset_t held;  // as Retake says
   if (policy.retake == Retake::by_wait) {
     sigfillset(&held);
   } else {

@@ -57,7 +57,9 @@ void write_to_terminal(std::string_view bytes) {
 // While the window is open: SIGINT is the break key and SIGWINCH a change of
 // size, each kept for a wait to take; SIGTERM, SIGHUP and SIGQUIT close the
 // window and end the program at once with the closing status; a stop gives
-// the terminal back, and the next wait takes it again.
+// the terminal back, and the next wait takes it again. Nothing is taken
+// before the window opens or after it closes: on the plain streams every
+// signal has its default action.
 owner::Policy window_policy(int closing_status, std::string_view screen_restore) {
   return {.settings_fd = STDOUT_FILENO,
           .retake = owner::Retake::by_wait,

@@ -1,7 +1,8 @@
+#include "platform/console/host.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/console/host.hpp"
 #include "platform/terminal/posix/key_reader.hpp"
 #include "platform/text/text_stream.hpp"
 

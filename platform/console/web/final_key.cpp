@@ -1,8 +1,9 @@
+#include "platform/console/host.hpp"
+
 #include <emscripten.h>
 
 #include <string_view>
 
-#include "platform/console/host.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/text_stream.hpp"
 #include "platform/text/web/host.hpp"

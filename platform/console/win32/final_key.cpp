@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/console/host.hpp"
+
+#include <windows.h>
 
 namespace console::host {
 namespace {

@@ -5,7 +5,7 @@
 // that the shell sees the job stopped as it asked) and has it taken again
 // once the program is continued. What differs between the programs is
 // handed to it as a policy. Signals found ignored stay ignored, as the
-// parent chose.
+// parent chose, unless the policy takes the stop signals all the same.
 #pragma once
 
 #include <signal.h>

@@ -4,8 +4,8 @@
 #include "model/model.hpp"
 #include "platform/console/final_key.hpp"
 #include "platform/console/fpu_stop.hpp"
+#include "platform/console/input_modes.hpp"
 #include "platform/console/standard_streams.hpp"
-#include "platform/console/terminal.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/program_end.hpp"
 #include "platform/text/system_io.hpp"
@@ -22,9 +22,9 @@ int main() {
       text::is_terminal(text::kStandardError)) {
     text::take_terminal_locale();
   }
-  console::TerminalGuard terminal;
+  console::InputModes input_modes;
   console::standard_output();  // made before the dialogue, so that a stop finds it made
-  terminal.enter_line_mode();
+  input_modes.enter_line_mode();
   console::run_with_fpu_stop([] { quinlar::run_dialogue(console::standard_input(), console::standard_output()); });
   console::standard_output().flush();
   // Results that never arrived, reports lost and entries that could not be
@@ -33,6 +33,6 @@ int main() {
                                    console::standard_output())) {
     return text::kStreamFailedStatus;
   }
-  console::read_key_with_echo(terminal);
+  console::read_key_with_echo(input_modes);
   return 0;
 }

@@ -1,7 +1,7 @@
 // The direct console read of one key, with its echo on the screen.
 #pragma once
 
-#include "platform/console/terminal.hpp"
+#include "platform/console/input_modes.hpp"
 
 namespace console {
 
@@ -14,6 +14,6 @@ inline constexpr int kNoKey = -1;
 // 0 for keys without one (function and cursor keys, Alt combinations, mouse
 // reports), whose whole sequence is consumed. Returns kNoKey at once when
 // standard input is not a terminal.
-int read_key_with_echo(TerminalGuard& terminal);
+int read_key_with_echo(InputModes& modes);
 
 }  // namespace console

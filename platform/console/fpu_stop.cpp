@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/console/input_modes.hpp"
 #include "platform/console/standard_streams.hpp"
-#include "platform/console/terminal.hpp"
 #include "platform/text/system_io.hpp"
 
 namespace console {

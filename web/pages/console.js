@@ -5,7 +5,7 @@
 // input, Ctrl+C or Ctrl+Break ends the program as an interrupt does; in key
 // mode each key's bytes are handed on as they come, with no echo. The
 // module asks for them through readInput() and sets the mode through
-// terminalMode() (platform/console/web/terminal.cpp).
+// terminalMode() (platform/console/web/input_modes.cpp).
 'use strict';
 
 // The exit status a shell gives a program that an interrupt ended.

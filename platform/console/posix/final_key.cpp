@@ -1,22 +1,15 @@
-#include "platform/console/final_key.hpp"
+#include "platform/console/host.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <string_view>
-
-#include "platform/console/key_code.hpp"
 #include "platform/terminal/posix/key_reader.hpp"
 #include "platform/text/code_pages.hpp"
 #include "platform/text/key_decoder.hpp"
 #include "platform/text/system_io.hpp"
 
-namespace console {
+namespace console::host {
 namespace {
-
-using text::Key;
-using text::TerminalCharset;
-using text::write_all;
 
 // The terminal to echo on: standard input itself when it is open for
 // writing, otherwise the same device opened again.
@@ -27,31 +20,21 @@ int open_echo_descriptor() {
   return name == nullptr ? -1 : ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-// Echoes the key on the terminal, never through standard output.
-void echo_key(int code, const TerminalCharset& charset) {
-  if (code == 0 || code == kNoKey) return;
+}  // namespace
+
+// Read a byte at a time, in the key mode: whatever is typed after the key
+// stays in the terminal for the shell. The gap is fixed; ESCDELAY is a
+// setting of ncurses programs.
+text::Key read_key(const text::TerminalCharset& charset) {
+  terminal::KeyReader keys(STDIN_FILENO, {.gap_ms = terminal::kUsualGapMs, .byte_at_a_time = true});
+  return text::KeyDecoder(keys, charset.is_utf8()).next();
+}
+
+void write_echo(std::string_view bytes) {
   const int fd = open_echo_descriptor();
   if (fd < 0) return;
-  const KeyEcho key_echo(code, charset, text::line_end(fd));
-  const std::string_view echo = key_echo.bytes();
-  write_all(fd, echo.data(), echo.size());
+  text::write_all(fd, bytes.data(), bytes.size());
   ::close(fd);
 }
 
-}  // namespace
-
-int read_key_with_echo(TerminalGuard& terminal) {
-  if (!terminal.is_terminal()) return kNoKey;
-  const TerminalCharset charset;
-  terminal.enter_key_mode();
-  // Read a byte at a time, in the key mode the guard sets: whatever is
-  // typed after the key stays in the terminal for the shell. The gap is
-  // fixed; ESCDELAY is a setting of ncurses programs.
-  ::terminal::KeyReader keys(STDIN_FILENO, {.gap_ms = ::terminal::kUsualGapMs, .byte_at_a_time = true});
-  const int code = code_of(text::KeyDecoder(keys, charset.is_utf8()).next());
-  echo_key(code, charset);
-  terminal.restore();
-  return code;
-}
-
-}  // namespace console
+}  // namespace console::host

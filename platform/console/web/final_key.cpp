@@ -1,22 +1,16 @@
-#include "platform/console/final_key.hpp"
+#include "platform/console/host.hpp"
 
 #include <emscripten.h>
 
 #include <string_view>
 
-#include "platform/console/key_code.hpp"
-#include "platform/text/code_pages.hpp"
-#include "platform/text/key_decoder.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/web/host.hpp"
 
-namespace console {
+namespace console::host {
 namespace {
 
 using text::kEnd;
-using text::Key;
-using text::TerminalCharset;
-using text::write_all;
 
 // The bytes of one read: a key's whole sequence comes in one, as the
 // terminal sends it at once. There is no timed wait on this host, so the
@@ -55,31 +49,19 @@ EM_JS(void, node_write_to_terminal, (const char* bytes, int size), {
   }
 });
 
-void write_to_terminal(const char* bytes, std::size_t size) {
+}  // namespace
+
+text::Key read_key(const text::TerminalCharset& charset) {
+  ReadKeySource keys;
+  return text::KeyDecoder(keys, charset.is_utf8()).next();
+}
+
+void write_echo(std::string_view bytes) {
   if (text::web::runs_under_node()) {
-    node_write_to_terminal(bytes, static_cast<int>(size));
+    node_write_to_terminal(bytes.data(), static_cast<int>(bytes.size()));
   } else {
-    write_all(text::kStandardOutput, bytes, size);
+    text::write_all(text::kStandardOutput, bytes.data(), bytes.size());
   }
 }
 
-void echo_key(int code, const TerminalCharset& charset) {
-  const KeyEcho key_echo(code, charset, text::line_end(text::kStandardInput));
-  const std::string_view echo = key_echo.bytes();
-  if (!echo.empty()) write_to_terminal(echo.data(), echo.size());
-}
-
-}  // namespace
-
-int read_key_with_echo(TerminalGuard& terminal) {
-  if (!terminal.is_terminal()) return kNoKey;
-  const TerminalCharset charset;
-  terminal.enter_key_mode();
-  ReadKeySource keys;
-  const int code = code_of(text::KeyDecoder(keys, charset.is_utf8()).next());
-  echo_key(code, charset);
-  terminal.restore();
-  return code;
-}
-
-}  // namespace console
+}  // namespace console::host

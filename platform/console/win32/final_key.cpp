@@ -1,10 +1,8 @@
-#include "platform/console/final_key.hpp"
+#include "platform/console/host.hpp"
 
 #include <windows.h>
 
-#include "platform/text/code_pages.hpp"
-
-namespace console {
+namespace console::host {
 namespace {
 
 // Keys that only change what other keys give; pressed alone they are no key.
@@ -42,51 +40,39 @@ bool next_key_press(HANDLE input, KEY_EVENT_RECORD& key) {
   return false;
 }
 
-// The key's code page 437 code, as the POSIX console gives it: Enter as CR,
-// a control code as its value, 0 for keys without a character (function
-// and cursor keys, Alt combinations) and for characters code page 437 lacks.
-int read_key_code(HANDLE input) {
+}  // namespace
+
+// The key as the decoder gives the same key typed at a terminal: a
+// character or a control code, with Alt or without (AltGr gives a
+// character); any other key, and a character beyond the first 65536, which
+// code page 437 lacks, as a key with no character.
+text::Key read_key(const text::TerminalCharset&) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   KEY_EVENT_RECORD key;
-  if (!next_key_press(input, key)) return kNoKey;
+  if (!next_key_press(input, key)) return {text::Key::Kind::end};
   const wchar_t c = key.uChar.UnicodeChar;
   if (c >= 0xD800 && c < 0xDC00) {
     next_key_press(input, key);  // the second half of the character: one key, consumed whole
-    return 0;
+    return {};
   }
-  if (c == 0 || is_alt_combination(key.dwControlKeyState)) return 0;
-  if (c == L'\n') return '\r';
-  if (c < 0x20 || c == 0x7F) return c;  // a control code stands for itself, not for its glyph
-  const int code = text::cp437_byte_for(static_cast<char32_t>(c));
-  return code < 0 ? 0 : code;
+  if (c == 0) return {};
+  const unsigned modifiers = is_alt_combination(key.dwControlKeyState) ? text::Key::kAlt : 0;
+  if (c < 0x20 || c == 0x7F) return text::Key::of_control(c, modifiers);
+  return text::Key::of_character(c, modifiers);
 }
 
-// Straight onto the console, never through standard output: Enter returns
-// the cursor to column 1; any other character shows as its glyph, followed by
-// a line break so that what comes after the program starts on a line of its own.
-void echo_key(int code) {
-  if (code == 0 || code == kNoKey) return;
+// Straight onto the console, never through standard output: the echo's
+// UTF-8 as UTF-16, so that its glyph shows whatever the console's code
+// page is.
+void write_echo(std::string_view bytes) {
   const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr);
   if (console == INVALID_HANDLE_VALUE) return;
+  wchar_t units[32];  // more than an echo's bytes
+  const int count = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), units, 32);
   DWORD written;
-  if (code == '\r') {
-    WriteConsoleW(console, L"\r", 1, &written, nullptr);
-  } else {
-    const wchar_t echo[] = {static_cast<wchar_t>(text::cp437_glyph(static_cast<unsigned char>(code))), L'\r', L'\n'};
-    WriteConsoleW(console, echo, 3, &written, nullptr);
-  }
+  WriteConsoleW(console, units, static_cast<DWORD>(count), &written, nullptr);
   CloseHandle(console);
 }
 
-}  // namespace
-
-int read_key_with_echo(TerminalGuard& terminal) {
-  if (!terminal.is_terminal()) return kNoKey;
-  terminal.enter_key_mode();
-  const int code = read_key_code(GetStdHandle(STD_INPUT_HANDLE));
-  echo_key(code);
-  terminal.restore();
-  return code;
-}
-
-}  // namespace console
+}  // namespace console::host

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "platform/text/posix/signal_actions.hpp"
+
 namespace terminal {
 namespace {
 
@@ -30,7 +32,7 @@ bool ends_process_by_default(int signal_number) {
 sigset_t ending_signals() {
   sigset_t signals;
   sigemptyset(&signals);
-  // sigaddset() leaves out the C library's own signals, as sigaction() refuses them.
+  // sigaddset() leaves out the C library's own signals, as no handler may take them.
   for (int s = 1; s < NSIG; ++s) {
     if (ends_process_by_default(s)) sigaddset(&signals, s);
   }
@@ -38,32 +40,26 @@ sigset_t ending_signals() {
 }
 
 void remember_dispositions() {
-  for (int s = 1; s < NSIG; ++s) g_noted[s] = ::sigaction(s, nullptr, &g_found[s]) == 0;
+  for (int s = 1; s < NSIG; ++s) g_noted[s] = text::read_signal_action(s, g_found[s]);
 }
 
 void take_signals(const sigset_t& signals, const struct sigaction& action) {
   for (int s = 1; s < NSIG; ++s) {
     if (!g_noted[s] || sigismember(&signals, s) != 1 || g_found[s].sa_handler == SIG_IGN) continue;
-    ::sigaction(s, &action, nullptr);
+    text::set_signal_action(s, action);
   }
 }
 
 void put_back_dispositions() {
   for (int s = 1; s < NSIG; ++s) {
-    if (g_noted[s]) ::sigaction(s, &g_found[s], nullptr);
+    if (g_noted[s]) text::set_signal_action(s, g_found[s]);
     g_noted[s] = false;
   }
 }
 
 void end_by_default_action(int signal_number) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal_number, &default_action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  text::set_signal_action(signal_number, text::signal_action(SIG_DFL));
+  text::unblock_signal(signal_number);
   ::raise(signal_number);
   ::_exit(128 + signal_number);  // not reached: the default action of these signals ends the process
 }

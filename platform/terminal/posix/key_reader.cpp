@@ -11,7 +11,7 @@ namespace terminal {
 using text::kEnd;
 
 KeyReader::Read KeyReader::read_some() {
-  const std::size_t size = reading_.byte_at_a_time ? 1 : sizeof buffer_;
+  const std::size_t size = options_.byte_at_a_time ? 1 : sizeof buffer_;
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_, size);
     if (n > 0) {
@@ -20,7 +20,7 @@ KeyReader::Read KeyReader::read_some() {
       return Read::bytes;
     }
     // A signal that leaves the program running, and no wait to look at it.
-    if (n < 0 && errno == EINTR && reading_.wake_fd == kNoWake) continue;
+    if (n < 0 && errno == EINTR && options_.wake_fd == kNoWake) continue;
     // Nothing more can come from a terminal that has hung up (end of file, EIO).
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       ended_ = true;
@@ -32,8 +32,8 @@ KeyReader::Read KeyReader::read_some() {
 
 // Without a wake descriptor the read itself waits.
 bool KeyReader::wait_for_bytes() {
-  if (reading_.wake_fd == kNoWake) return true;
-  pollfd fds[2] = {{fd_, POLLIN, 0}, {reading_.wake_fd, POLLIN, 0}};
+  if (options_.wake_fd == kNoWake) return true;
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {options_.wake_fd, POLLIN, 0}};
   return ::poll(fds, 2, -1) >= 0 && fds[1].revents == 0;
 }
 
@@ -43,7 +43,7 @@ int KeyReader::get() {
     if (!wait_for_bytes()) return kInterrupted;
     // With no wait to come back to, a descriptor that has nothing after all
     // (one that another program made non-blocking) ends the input.
-    if (read_some() == Read::nothing) return reading_.wake_fd == kNoWake ? kEnd : kInterrupted;
+    if (read_some() == Read::nothing) return options_.wake_fd == kNoWake ? kEnd : kInterrupted;
   }
   return buffer_[position_++];
 }
@@ -54,7 +54,7 @@ int KeyReader::get_soon() {
     pollfd fd{fd_, POLLIN, 0};
     int ready;
     do {
-      ready = ::poll(&fd, 1, reading_.gap_ms);
+      ready = ::poll(&fd, 1, options_.gap_ms);
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0 || read_some() != Read::bytes) return kEnd;
   }

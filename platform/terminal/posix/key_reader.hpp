@@ -13,7 +13,7 @@ namespace terminal {
 inline constexpr int kUsualGapMs = 50;
 inline constexpr int kNoWake = -1;
 
-struct KeyReading {
+struct KeyReaderOptions {
   int gap_ms = kUsualGapMs;  // the longest pause between the bytes of one key
   // Turns readable when a signal wants a wait to look at it; get() then
   // returns kInterrupted, as it does when a signal breaks its wait. With
@@ -28,7 +28,7 @@ struct KeyReading {
 // Once the input has ended (end of file, a failed read) it stays ended.
 class KeyReader final : public text::KeySource {
  public:
-  KeyReader(int fd, KeyReading reading) : fd_(fd), reading_(reading) {}
+  KeyReader(int fd, KeyReaderOptions options) : fd_(fd), options_(options) {}
 
   int get() override;
   int get_soon() override;
@@ -43,7 +43,7 @@ class KeyReader final : public text::KeySource {
   bool wait_for_bytes();
 
   int fd_;
-  KeyReading reading_;
+  KeyReaderOptions options_;
   unsigned char buffer_[64];
   std::size_t position_ = 0;
   std::size_t length_ = 0;

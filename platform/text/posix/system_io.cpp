@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text/posix/signal_actions.hpp"
+
 namespace text {
 
 ReadResult read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
@@ -21,12 +23,7 @@ ReadResult read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
 
 const char* error_text(int error) noexcept { return std::strerror(error); }
 
-void keep_running_when_reader_leaves() noexcept {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
-}
+void keep_running_when_reader_leaves() noexcept { set_signal_action(SIGPIPE, signal_action(SIG_IGN)); }
 
 int write_all(int fd, const char* data, std::size_t size) noexcept {
   while (size > 0) {

@@ -10,13 +10,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/terminal/posix/owner.hpp"
+#include "platform/text/text_stream.hpp"
 #include "platform/text_window/posix/terminal_capabilities.hpp"
-#include "platform/text_window/posix/terminal_guard.hpp"
 #include "platform/text_window/posix/terminal_view_parts.hpp"
 #include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 namespace {
+
+namespace owner = terminal::owner;
 
 constexpr char kCloseHint[] = "Ctrl+Q close [X]";  // the close key and the close box, in the title bar
 constexpr int kCloseBoxWidth = 3;                  // "[X]" at the right end of the title bar
@@ -48,7 +51,22 @@ Event resize_event() {
 
 void write_to_terminal(std::string_view bytes) {
   std::fflush(stdout);
-  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+  text::write_all(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+// While the window is open: SIGINT is the break key and SIGWINCH a change of
+// size, each kept for a wait to take; SIGTERM, SIGHUP and SIGQUIT close the
+// window and end the program at once with the closing status; a stop gives
+// the terminal back, and the next wait takes it again. Nothing is taken
+// before the window opens or after it closes: on the plain streams every
+// signal has its default action.
+owner::Policy window_policy(int closing_status, std::string_view screen_restore) {
+  return {.settings_fd = STDOUT_FILENO,
+          .retake = owner::Retake::by_wait,
+          .noted = text::signal_set({SIGINT, SIGWINCH}),
+          .closing = text::signal_set({SIGTERM, SIGHUP, SIGQUIT}),
+          .closing_status = closing_status,
+          .screen_restore = screen_restore};
 }
 
 void set_colors() {
@@ -95,9 +113,9 @@ bool TerminalView::open(int closing_status) {
   // stops the program (SIGTTOU) until the shell brings it to the foreground:
   // nothing is drawn, and no mode set, while the shell has the terminal.
   if (::tcsetattr(STDOUT_FILENO, TCSANOW, &found) != 0) return false;
-  terminal_guard::hold_signals();
+  owner::hold_signals();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
-    terminal_guard::disarm();
+    owner::release();
     return false;
   }
   open_ = true;
@@ -111,16 +129,16 @@ bool TerminalView::open(int closing_status) {
   if (reports_mouse_) write_to_terminal(kMouseOn);
   sets_terminal_title_ = terminal_capabilities::takes_titles();
   if (sets_terminal_title_) write_to_terminal(kPushTitle);
-  char restore[terminal_guard::kMaxRestore];
+  char restore[owner::kMaxScreenRestore];
   const std::string_view screen_restore = terminal_capabilities::screen_restore(
       reports_mouse_ ? kMouseOff : std::string_view(), sets_terminal_title_ ? kPopTitle : std::string_view(), restore,
       sizeof restore);
-  if (!terminal_guard::arm(found, screen_restore, closing_status)) {
+  if (!owner::take(found, window_policy(closing_status, screen_restore))) {
     close();
     return false;
   }
-  keys_.emplace(STDIN_FILENO, terminal::KeyReading{.gap_ms = terminal::escape_delay_ms(),
-                                                   .wake_fd = terminal_guard::wake_descriptor()});
+  keys_.emplace(STDIN_FILENO,
+                terminal::KeyReaderOptions{.gap_ms = terminal::escape_delay_ms(), .wake_fd = owner::wake_descriptor()});
   decoder_.emplace(*keys_, text::TerminalCharset().is_utf8());
   return true;
 }
@@ -140,7 +158,7 @@ void TerminalView::take_terminal_again() {
   frame_.valid = false;
 }
 
-void TerminalView::set_closing_status(int status) { terminal_guard::set_closing_status(status); }
+void TerminalView::set_closing_status(int status) { owner::set_closing_status(status); }
 
 void TerminalView::close() {
   if (!open_) return;
@@ -149,9 +167,9 @@ void TerminalView::close() {
   curs_set(1);
   endwin();
   if (sets_terminal_title_) write_to_terminal(kPopTitle);
-  char clear[terminal_guard::kMaxRestore];
+  char clear[owner::kMaxScreenRestore];
   write_to_terminal(terminal_capabilities::window_clear(clear, sizeof clear));
-  terminal_guard::disarm();
+  owner::release();
 }
 
 // --- the view ------------------------------------------------------------------------
@@ -316,14 +334,14 @@ void TerminalView::show(const TextWindow& window) {
 // next wait that takes them.
 Event TerminalView::wait_event(Breaks breaks) {
   for (;;) {
-    terminal_guard::drain();
-    if (terminal_guard::take_continued()) {
+    owner::drain_wakes();
+    if (owner::take_arrival(SIGCONT)) {
       take_terminal_again();
-      terminal_guard::take_resize();  // the size is taken now in any case
+      owner::take_arrival(SIGWINCH);  // the size is taken now in any case
       return resize_event();
     }
-    if (terminal_guard::take_resize()) return resize_event();
-    if (breaks == Breaks::taken && terminal_guard::take_break()) return {Event::break_key};
+    if (owner::take_arrival(SIGWINCH)) return resize_event();
+    if (breaks == Breaks::taken && owner::take_arrival(SIGINT)) return {Event::break_key};
     const text::Key key = decoder_->next();
     if (key.kind != text::Key::Kind::interrupted) return event_for(key);
   }

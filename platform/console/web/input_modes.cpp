@@ -4,12 +4,13 @@
 // the descriptor non-blocking, and the program's reads would then fail); in
 // a page the page's terminal emulator is told the mode through
 // Module.terminalMode, if the page gives one.
-#include "platform/console/terminal.hpp"
+#include "platform/console/input_modes.hpp"
 
 #include <emscripten.h>
 
 #include <cstdlib>
 
+#include "platform/console/host.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/web/host.hpp"
 
@@ -36,12 +37,11 @@ EM_JS(void, page_set_terminal, (int mode), {
 });
 
 // The modes, as the scripts above number them.
-enum Mode { kFound = 0, kLine = 1, kKey = 2 };
+enum ScriptMode { kFound = 0, kLine = 1, kKey = 2 };
 
-bool g_captured = false;
 bool g_changed = false;  // a mode other than the one found is set
 
-void apply(Mode mode) noexcept {
+void apply(ScriptMode mode) noexcept {
   if (text::web::runs_under_node()) {
     node_set_terminal(mode);
   } else {
@@ -58,15 +58,14 @@ void restore_terminal() noexcept {
   if (g_changed) apply(kFound);
 }
 
-TerminalGuard::TerminalGuard() {
-  if (!text::is_terminal(text::kStandardInput)) return;
-  g_captured = !text::web::runs_under_node() || node_capture_terminal() != 0;
-  if (g_captured) std::atexit(restore_at_exit);
+namespace host {
+
+bool capture_terminal() {
+  if (!text::is_terminal(text::kStandardInput)) return false;
+  const bool captured = !text::web::runs_under_node() || node_capture_terminal() != 0;
+  if (captured) std::atexit(restore_at_exit);
+  return captured;
 }
-
-TerminalGuard::~TerminalGuard() { restore(); }
-
-bool TerminalGuard::is_terminal() const { return g_captured; }
 
 // Under node the entries are read in the mode the terminal was found in
 // (whole lines, echoed, as terminals start): a signal ends node before the
@@ -75,14 +74,13 @@ bool TerminalGuard::is_terminal() const { return g_captured; }
 // (Ctrl+\) or SIGHUP; so none is set. The suspend key then suspends the
 // program, and Ctrl+D ends the input. A page's emulator is told, as it
 // starts with none.
-void TerminalGuard::enter_line_mode() {
-  if (g_captured && !text::web::runs_under_node()) apply(kLine);
+void set_mode(Mode mode) {
+  if (mode == Mode::key) {
+    apply(kKey);
+  } else if (!text::web::runs_under_node()) {
+    apply(kLine);
+  }
 }
 
-void TerminalGuard::enter_key_mode() {
-  if (g_captured) apply(kKey);
-}
-
-void TerminalGuard::restore() { restore_terminal(); }
-
+}  // namespace host
 }  // namespace console

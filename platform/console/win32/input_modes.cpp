@@ -3,12 +3,13 @@
 // page needs to be), and it is put back at the normal end, at exit, at a
 // stop, and when Ctrl+C, Ctrl+Break, closing the window, logging off or
 // shutting down ends the program.
-#include "platform/console/terminal.hpp"
+#include "platform/console/input_modes.hpp"
 
 #include <windows.h>
 
 #include <cstdlib>
 
+#include "platform/console/host.hpp"
 #include "platform/text/system_io.hpp"
 
 namespace console {
@@ -36,29 +37,29 @@ void restore_terminal() noexcept {
   if (g_captured) apply(g_original_mode);
 }
 
-TerminalGuard::TerminalGuard() {
-  if (text::is_terminal(text::kStandardInput) && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &g_original_mode)) {
-    g_captured = 1;
-    SetConsoleCtrlHandler(on_console_event, TRUE);
-    std::atexit(restore_at_exit);
+namespace host {
+
+bool capture_terminal() {
+  if (!text::is_terminal(text::kStandardInput) || !GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &g_original_mode)) {
+    return false;
+  }
+  g_captured = 1;
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  std::atexit(restore_at_exit);
+  return true;
+}
+
+void set_mode(Mode mode) {
+  if (mode == Mode::line) {
+    // Whole lines, echoed, Enter ending them and Ctrl+C working, whatever
+    // mode the console was left in; Ctrl+Z then Enter reaches the input as
+    // byte 26.
+    apply(g_original_mode | kLineEntry);
+  } else {
+    // One key at a time: no line editing, no echo, Ctrl+C an ordinary key.
+    apply(g_original_mode & ~kLineEntry);
   }
 }
 
-TerminalGuard::~TerminalGuard() { restore(); }
-
-bool TerminalGuard::is_terminal() const { return g_captured != 0; }
-
-// Whole lines, echoed, Enter ending them and Ctrl+C working, whatever mode
-// the console was left in; Ctrl+Z then Enter reaches the input as byte 26.
-void TerminalGuard::enter_line_mode() {
-  if (g_captured) apply(g_original_mode | kLineEntry);
-}
-
-// One key at a time: no line editing, no echo, Ctrl+C an ordinary key.
-void TerminalGuard::enter_key_mode() {
-  if (g_captured) apply(g_original_mode & ~kLineEntry);
-}
-
-void TerminalGuard::restore() { restore_terminal(); }
-
+}  // namespace host
 }  // namespace console

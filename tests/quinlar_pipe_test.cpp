@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/by_name.hpp"
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                      stop_lines("Overflow"), 3, 0},
         FailedOutput{"ReaderGoneAndSigpipeIgnoredAndTheStop", QUINLAR_PATH, kStop,
                      {.output = Output::reader_gone, .sigpipe_ignored = true}, stop_lines("Overflow"), 3, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // Reports that cannot be written make the run a failure too, said as far
 // as standard error still takes it; the stop's status stands before it.
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStream{"ErrorFullDeviceNeverWritten", QUINLAR_PATH, kSample, {.error_output = Output::full_device}, "",
                      0},
         FailedStream{"ErrorFullDeviceAndTheStop", QUINLAR_PATH, kStop, {.error_output = Output::full_device}, "", 3}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // As `quinlar 2>err | head -c 512`: the reader has taken the first block and
 // gone when the stop writes out the rest.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/by_name.hpp"
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         FailedOutput{"FullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.output = Output::full_device},
                      "direct_h_call: log10: SING error\r\ndirect_h_call: Floating Point: Overflow\r\n", 3, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // Boxes that cannot be written make the run a failure too, said as far as
 // standard error still takes it; the stop's status stands before it.
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "", 0},
         FailedStream{"ErrorFullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.error_output = Output::full_device}, "",
                      3}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 TEST(TamrelStop, DirectCallOfHWithPointFourStopsOnOverflow) {
   const RunResult r = run_program(DIRECT_H_CALL_PATH, "");

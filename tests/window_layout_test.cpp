@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text_window/window_layout.hpp"
+#include "support/by_name.hpp"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_P(TitleFitting, KeepsWholeCharactersWithinTheRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, TitleFitting, ::testing::ValuesIn(kTitleCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 // Whatever the mix of widths, what is drawn never passes the room it has.
 TEST(TitleFitting, NeverTakesMoreColumnsThanTheRoom) {
@@ -126,7 +127,7 @@ TEST_P(ViewFollowing, ShowsTheColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, ViewFollowing, ::testing::ValuesIn(kFollowing),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 // --- message boxes ---------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/by_name.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 
@@ -146,7 +147,7 @@ TEST_P(PlainLocaleAtTerminal, ShowsTheDegreeSignInUtf8) {
 INSTANTIATE_TEST_SUITE_P(Locales, PlainLocaleAtTerminal,
                          ::testing::Values(Locale{"LangC", "LANG=C"}, Locale{"LcAllPosix", "LC_ALL=POSIX"},
                                            Locale{"NoneSet", ""}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput) {
   const TemporaryFile output_file("quinlar-stdout");
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, LineBreaksAtTerminal,
                                            OutputProcessing{"NewlineKept", OPOST},
                                            OutputProcessing{"NewlineFlagWithoutProcessing", ONLCR},
                                            OutputProcessing{"NoProcessing", 0}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 struct FinalKey {
   const char* name;
@@ -267,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinalKey{"AltEnter", "\x1b\r", ""},
                       FinalKey{"SgrMouseClick", "\x1b[<0;10;5M", ""},
                       FinalKey{"X10MouseClick", "\x1b[M !!", ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // An Enter typed ahead, after the last entry's own, waits in the terminal's
 // line buffer, where line mode has already turned its CR into LF.
@@ -334,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartingMode{"NoSignalKeys", ISIG, 0, 0}, StartingMode{"CrNotTurnedIntoNl", 0, ICRNL, 0},
                       StartingMode{"CrIgnored", 0, 0, IGNCR},
                       StartingMode{"Raw", ICANON | ECHO | ISIG | IEXTEN, ICRNL | IXON | BRKINT, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // The program sleeps in a write that the terminal does not take.
 bool blocked_in_write(pid_t pid) {
@@ -393,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EndOfInputAtTerminal,
                                            EndOfInput{"CtrlZAfterANumber", "100\x1a\r"},
                                            EndOfInput{"CtrlD", "\x04"},
                                            EndOfInput{"CtrlDAfterANumber", "100\x04"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 struct ExitPath {
   const char* name;
@@ -454,7 +455,7 @@ TEST_P(ExitPathAtTerminal, LeavesTheTerminalSettingsAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExitPathAtTerminal, ::testing::ValuesIn(kExitPaths),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 // --- job control --------------------------------------------------------------
 
@@ -526,6 +527,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedAtTerminal,
                                            Stop{"SigstopAtTheFinalKey", SIGSTOP, true},
                                            Stop{"SigtstpAtAPrompt", SIGTSTP, false},
                                            Stop{"SigtstpAtTheFinalKey", SIGTSTP, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/by_name.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 #include "terminal/screen_assertions.hpp"
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{"Utf8OnLatin1", ScreenCharset::latin1, "100\xC2\xBA" "F", "100\u00C2\u00BAF"},
                       // An 8-bit CSI moves the cursor back to the first column.
                       Decoding{"C1ControlOnLatin1", ScreenCharset::latin1, "abc\x9B" "1Gx", "xbc"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 TEST(ScreenCharsetKeys, SendsATypedCharacterInTheScreensCharset) {
   for (const auto& [charset, sent] :
@@ -415,10 +416,14 @@ INSTANTIATE_TEST_SUITE_P(Locales, TamrelEightBitControls, ::testing::ValuesIn(ce
 
 class TamrelWindowInTerminal : public ::testing::TestWithParam<Cell> {};
 
-TEST_P(TamrelWindowInTerminal, RunsTheDialogueAndCloses) {
-  dialogue_then_alt_f4(GetParam());
+TEST_P(TamrelWindowInTerminal, RunsTheDialogueThenClosesOnAltF4) { dialogue_then_alt_f4(GetParam()); }
+
+TEST_P(TamrelWindowInTerminal, IgnoresKeysBeforeTheEntryThenClosesOnCtrlQ) {
   keys_before_the_entry_then_ctrl_q(GetParam());
-  // Closing cuts the read short, as a break does.
+}
+
+// Closing cuts the read short, as a break does.
+TEST_P(TamrelWindowInTerminal, CtrlQAtTheFirstPromptEndsTheRead) {
   key_at_the_first_prompt(GetParam(), kCtrlQ, ProcessEnd::exited(255));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
@@ -28,29 +29,18 @@ using test_support::run_program;
 
 // Banner, the four prompts and the separator, as code page 437 bytes.
 std::string dialogue_before_results() {
-  return crlf(
-      "****************************************************************\n"
-      "*                                                              *\n"
-      "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n"
-      "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
-      "*                 (error analysis included)                    *\n"
-      "****************************************************************\n\n\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xA7" "F (98.89\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 210\xA7" "F (98.89\xA7" "C):\n"
-      "\n\n");
+  return crlf(dialogue_text::quinlar_before_results(dialogue_text::kCp437Ordinal));
 }
 
 // H100, VSF, S, the molecular weight and its error, as displayed.
 using Results = std::array<const char*, 5>;
 
 std::string whole_dialogue(const Results& r) {
+  using namespace dialogue_text;
   return dialogue_before_results() +
-         crlf(std::string(" H100 = ") + r[0] + " \n" + " VSF = " + r[1] + " \n" + " S = " + r[2] + " \n\n" +
-             " The mean molecular weight of the petroleum oil is " + r[3] + " g/mol\n" +
-             " The error associated to the mean molecular weight of the petroleum oil is " + r[4] +
-             " g/mol\n");
+         crlf(std::string(kH100Label) + r[0] + " \n" + std::string(kVsfLabel) + r[1] + " \n" + std::string(kSLabel) +
+              r[2] + " \n\n" + std::string(kWeightLabel) + r[3] + std::string(kWeightUnit) + "\n" +
+              std::string(kWeightErrorLabel) + r[4] + std::string(kWeightUnit) + "\n");
 }
 
 std::string reports(int count, const char* kind) {

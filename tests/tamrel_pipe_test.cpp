@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
@@ -25,23 +26,17 @@ using test_support::expect_run_as_described;
 using test_support::run_program;
 
 
-const std::string kBeforeResults = crlf(
-    "****************************************************************\n"
-    "*                                                              *\n"
-    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n"
-    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
-    "*                                                              *\n"
-    "****************************************************************\n\n\n"
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xBA" "F (37.78\xBA" "C):\n"
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xBA" "F (98.89\xBA" "C):\n"
-    "\n\n");
+// The banner, the two prompts and the separator, º as Latin-1's 0xBA.
+const std::string kBeforeResults = crlf(dialogue_text::tamrel_before_results(dialogue_text::kLatin1Ordinal));
 
 // H100, VSF, S and the molecular weight, as displayed.
 using Results = std::array<const char*, 4>;
 
 std::string whole_dialogue(const Results& r) {
-  return kBeforeResults + crlf(std::string(" H100 = ") + r[0] + " \n VSF = " + r[1] + " \n S = " + r[2] +
-                               " \n\n The mean molecular weight of the petroleum oil is " + r[3] + " g/mol\n");
+  using namespace dialogue_text;
+  return kBeforeResults + crlf(std::string(kH100Label) + r[0] + " \n" + std::string(kVsfLabel) + r[1] + " \n" +
+                               std::string(kSLabel) + r[2] + " \n\n" + std::string(kWeightLabel) + r[3] +
+                               std::string(kWeightUnit) + "\n");
 }
 
 std::string boxes(int count, const char* kind) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 
@@ -37,15 +38,15 @@ using ::testing::AssertionSuccess;
 
 // The prompts as a UTF-8 terminal shows them: º is C2 BA, and each line
 // break shows once, as CR LF.
-constexpr std::string_view kPrompts[] = {
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
+const std::string kPrompts[] = {
+    std::string(dialogue_text::kViscosityPrompt100) + "\r\n",
+    std::string(dialogue_text::kErrorPrompt100) + "\r\n",
+    std::string(dialogue_text::kViscosityPrompt210) + "\r\n",
+    std::string(dialogue_text::kErrorPrompt210) + "\r\n",
 };
 const std::vector<std::string_view> kSampleEntries = {"100", "1", "10", "0.1"};
-constexpr std::string_view kSampleLastResult =
-    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol";
+const std::string kSampleLastResult =
+    std::string(dialogue_text::kWeightErrorLabel) + "8.871104" + std::string(dialogue_text::kWeightUnit);
 
 constexpr winsize kScreen{24, 80, 0, 0};
 
@@ -162,8 +163,7 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
   // The terminal's own echo of the entries, then the program's of the key.
   EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\n"));
   const std::string written = output_file.contents();
-  EXPECT_NE(written.find("insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\r\n"
-                         "insert the error linked"),
+  EXPECT_NE(written.find(dialogue_text::with_ordinal(kPrompts[0] + "insert the error linked", dialogue_text::kCp437Ordinal)),
             std::string::npos)
       << printable(written);
   EXPECT_TRUE(written.ends_with(std::string(kSampleLastResult) + "\r\n")) << printable(written);

@@ -30,6 +30,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/dialogue_text.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/screen_assertions.hpp"
 #include "terminal/screen_session.hpp"
@@ -57,24 +58,12 @@ inline constexpr int kFirstWindowRow = 1;  // on screen, under the title bar
 
 inline constexpr std::string_view kCloseHint = "Ctrl+Q close [X]";
 
-inline const std::vector<std::string> kBanner = {
-    "****************************************************************",
-    "*                                                              *",
-    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *",
-    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *",
-    "*                                                              *",
-    "****************************************************************",
-};
+inline const std::vector<std::string> kBanner(dialogue_text::kTamrelBanner.begin(), dialogue_text::kTamrelBanner.end());
 // º is U+00BA on screen.
-inline const std::string kPrompt100 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA"
-    "F (37.78\xC2\xBA"
-    "C):";
-inline const std::string kPrompt210 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA"
-    "F (98.89\xC2\xBA"
-    "C):";
-inline const std::string kSampleWeightLine = " The mean molecular weight of the petroleum oil is 477.951080 g/mol";
+inline const std::string kPrompt100(dialogue_text::kViscosityPrompt100);
+inline const std::string kPrompt210(dialogue_text::kViscosityPrompt210);
+inline const std::string kSampleWeightLine =
+    std::string(dialogue_text::kWeightLabel) + "477.951080" + std::string(dialogue_text::kWeightUnit);
 
 // H100, VSF, S and the molecular weight, as displayed.
 using Results = std::array<std::string_view, 4>;
@@ -97,10 +86,11 @@ inline std::vector<std::string> window_lines(const std::vector<std::string>& row
 
 inline std::vector<std::string> window_lines(const std::vector<std::string>& rows, const Results& results) {
   std::vector<std::string> lines = window_lines(rows);
-  lines.insert(lines.end(), {" H100 = " + std::string(results[0]), " VSF = " + std::string(results[1]),
-                             " S = " + std::string(results[2]), "",
-                             " The mean molecular weight of the petroleum oil is " + std::string(results[3]) +
-                                 " g/mol"});
+  using namespace dialogue_text;
+  lines.insert(lines.end(), {std::string(kH100Label) + std::string(results[0]),
+                             std::string(kVsfLabel) + std::string(results[1]),
+                             std::string(kSLabel) + std::string(results[2]), "",
+                             std::string(kWeightLabel) + std::string(results[3]) + std::string(kWeightUnit)});
   return lines;
 }
 

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 #include "terminal/screen_assertions.hpp"
@@ -159,30 +161,27 @@ std::vector<std::string> environment(const Cell& cell) {
 
 // As the screen shows them in every locale of the table: each of them has
 // º (Latin-1 at 0xBA, the others as UTF-8).
-const std::vector<std::string> kBannerTop = {
-    "****************************************************************",
-    "*                                                              *",
-    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *",
-    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *",
-};
-const std::string kBannerRule = kBannerTop[0];
-const std::string kBannerBlank = kBannerTop[1];
-const std::string kViscosityPrompt100 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\u00BAF (37.78\u00BAC):";
-const std::string kViscosityPrompt210 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\u00BAF (98.89\u00BAC):";
-const std::string kErrorPrompt100 =
-    "insert the error linked to the kinematic viscosity (cSt) at 100\u00BAF (37.78\u00BAC):";
-const std::string kErrorPrompt210 =
-    "insert the error linked to the kinematic viscosity (cSt) at 210\u00BAF (98.89\u00BAC):";
+// The banner rows both programs have, from its top: the window leaves none on the screen.
+const std::vector<std::string> kBannerTop = {std::string(dialogue_text::kBannerRule), std::string(dialogue_text::kBannerBlank),
+                                            std::string(dialogue_text::kBannerTitle),
+                                            std::string(dialogue_text::kBannerSubtitle)};
+
+std::string shown(std::string_view label, std::string_view value, std::string_view unit = "") {
+  return std::string(label) + std::string(value) + std::string(unit);
+}
+
 const std::vector<std::string> kEstimateResults = {
-    " H100 = 416.386597",
-    " VSF = 252.944092",
-    " S = 0.625440",
-    " The mean molecular weight of the petroleum oil is 477.951080 g/mol",
+    shown(dialogue_text::kH100Label, "416.386597"),
+    shown(dialogue_text::kVsfLabel, "252.944092"),
+    shown(dialogue_text::kSLabel, "0.625440"),
+    shown(dialogue_text::kWeightLabel, "477.951080", dialogue_text::kWeightUnit),
 };
-const std::string kErrorResult =
-    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol";
+const std::string kErrorResult = shown(dialogue_text::kWeightErrorLabel, "8.871104", dialogue_text::kWeightUnit);
+
+template <std::size_t N>
+std::vector<std::string> rows(const std::array<std::string_view, N>& texts) {
+  return {texts.begin(), texts.end()};
+}
 
 std::vector<std::string> concatenated(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> lines;
@@ -191,15 +190,11 @@ std::vector<std::string> concatenated(std::vector<std::vector<std::string>> part
 }
 
 // tamrel after 100 and 10, the entries' own rows aside.
-const std::vector<std::string> kTamrelDialogue =
-    concatenated({kBannerTop, {kBannerBlank, kBannerRule, kViscosityPrompt100, kViscosityPrompt210}, kEstimateResults});
+const std::vector<std::string> kTamrelDialogue = concatenated(
+    {rows(dialogue_text::kTamrelBanner), rows(dialogue_text::kTamrelPrompts), kEstimateResults});
 // quinlar after 100, 1, 10 and 0.1.
 const std::vector<std::string> kQuinlarDialogue = concatenated(
-    {kBannerTop,
-     {"*                 (error analysis included)                    *", kBannerRule, kViscosityPrompt100,
-      kErrorPrompt100, kViscosityPrompt210, kErrorPrompt210},
-     kEstimateResults,
-     {kErrorResult}});
+    {rows(dialogue_text::kQuinlarBanner), rows(dialogue_text::kQuinlarPrompts), kEstimateResults, {kErrorResult}});
 
 // Each line is a row of its own (trailing blanks aside), in this order.
 AssertionResult ShowsLinesInOrder(const VtermScreen& screen, const std::vector<std::string>& lines) {

@@ -8,17 +8,15 @@
 #include "fpu/checked_double.hpp"
 #include "fpu/trap_runner.hpp"
 #include "platform/text_window/fp_support.hpp"
+#include "support/opaque.hpp"
 
 namespace {
 
 using fpu::CheckedDouble;
 using fpu::Trap;
 
-// Keeps the compiler from folding the operations at compile time.
-CheckedDouble opaque(double x) {
-  volatile double held = x;
-  return held;
-}
+// Checked operands the compiler cannot fold at compile time.
+constexpr auto opaque = test_support::opaque<CheckedDouble>;
 
 TEST(FpSupport, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
   struct Case {

@@ -11,8 +11,12 @@ namespace {
 
 // The banner, two empty rows and the first prompt.
 constexpr std::string_view kRows[] = {
-    dialogue_text::kTamrelBanner[0], dialogue_text::kTamrelBanner[1], dialogue_text::kTamrelBanner[2],
-    dialogue_text::kTamrelBanner[3], dialogue_text::kTamrelBanner[4], dialogue_text::kTamrelBanner[5],
+    dialogue_text::kTamrelBanner[0],
+    dialogue_text::kTamrelBanner[1],
+    dialogue_text::kTamrelBanner[2],
+    dialogue_text::kTamrelBanner[3],
+    dialogue_text::kTamrelBanner[4],
+    dialogue_text::kTamrelBanner[5],
     "",
     "",
     dialogue_text::kViscosityPrompt100,

@@ -34,9 +34,9 @@ using Results = std::array<const char*, 4>;
 
 std::string whole_dialogue(const Results& r) {
   using namespace dialogue_text;
-  return kBeforeResults + crlf(std::string(kH100Label) + r[0] + " \n" + std::string(kVsfLabel) + r[1] + " \n" +
-                               std::string(kSLabel) + r[2] + " \n\n" + std::string(kWeightLabel) + r[3] +
-                               std::string(kWeightUnit) + "\n");
+  return kBeforeResults +
+         crlf(std::string(kH100Label) + r[0] + " \n" + std::string(kVsfLabel) + r[1] + " \n" + std::string(kSLabel) +
+              r[2] + " \n\n" + std::string(kWeightLabel) + r[3] + std::string(kWeightUnit) + "\n");
 }
 
 std::string boxes(int count, const char* kind) {

@@ -88,7 +88,6 @@ TEST_P(KeyMeaning, IsTheWindowsEvent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyMeaning, ::testing::ValuesIn(kMeanings),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMeaning, ::testing::ValuesIn(kMeanings), test_support::ByName());
 
 }  // namespace

@@ -55,8 +55,7 @@ TEST_P(TitleFitting, KeepsWholeCharactersWithinTheRoom) {
   EXPECT_EQ(fit.shortened, c.expected.shortened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, TitleFitting, ::testing::ValuesIn(kTitleCases),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Titles, TitleFitting, ::testing::ValuesIn(kTitleCases), test_support::ByName());
 
 // Whatever the mix of widths, what is drawn never passes the room it has.
 TEST(TitleFitting, NeverTakesMoreColumnsThanTheRoom) {
@@ -126,8 +125,7 @@ TEST_P(ViewFollowing, ShowsTheColumn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, ViewFollowing, ::testing::ValuesIn(kFollowing),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Columns, ViewFollowing, ::testing::ValuesIn(kFollowing), test_support::ByName());
 
 // --- message boxes ---------------------------------------------------------------
 

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
   Tally tally;
   for (std::uint64_t i = 0; i < options->count; ++i) check_one(tally, strings.next());
   print_summary(*options, tally);
-  const bool clean = tally.differing == 0 && tally.library_disagrees == 0 && tally.incomplete == 0 && tally.oracle_faults == 0;
+  const bool clean =
+      tally.differing == 0 && tally.library_disagrees == 0 && tally.incomplete == 0 && tally.oracle_faults == 0;
   return clean ? 0 : 1;
 }

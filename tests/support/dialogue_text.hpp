@@ -22,22 +22,24 @@ inline constexpr std::string_view kBannerRule = "*******************************
 inline constexpr std::string_view kBannerBlank = "*                                                              *";
 inline constexpr std::string_view kBannerTitle = "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *";
 inline constexpr std::string_view kBannerSubtitle = "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *";
-inline constexpr std::string_view kQuinlarBannerNote = "*                 (error analysis included)                    *";
+inline constexpr std::string_view kQuinlarBannerNote =
+    "*                 (error analysis included)                    *";
 
-inline constexpr std::array<std::string_view, 6> kQuinlarBanner = {kBannerRule,    kBannerBlank,       kBannerTitle,
+inline constexpr std::array<std::string_view, 6> kQuinlarBanner = {kBannerRule,     kBannerBlank,       kBannerTitle,
                                                                    kBannerSubtitle, kQuinlarBannerNote, kBannerRule};
-inline constexpr std::array<std::string_view, 6> kTamrelBanner = {kBannerRule,    kBannerBlank, kBannerTitle,
+inline constexpr std::array<std::string_view, 6> kTamrelBanner = {kBannerRule,     kBannerBlank, kBannerTitle,
                                                                   kBannerSubtitle, kBannerBlank, kBannerRule};
 
-// The prompts in UTF-8, without their line ends.
+// The prompts in UTF-8, without their line ends: \302\272 is º, and an octal
+// escape ends after three digits, so the letter after it stays in one literal.
 inline constexpr std::string_view kViscosityPrompt100 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):";
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\302\272F (37.78\302\272C):";
 inline constexpr std::string_view kErrorPrompt100 =
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):";
+    "insert the error linked to the kinematic viscosity (cSt) at 100\302\272F (37.78\302\272C):";
 inline constexpr std::string_view kViscosityPrompt210 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):";
+    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\302\272F (98.89\302\272C):";
 inline constexpr std::string_view kErrorPrompt210 =
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):";
+    "insert the error linked to the kinematic viscosity (cSt) at 210\302\272F (98.89\302\272C):";
 
 // Each program's prompts in the order it asks.
 inline constexpr std::array<std::string_view, 4> kQuinlarPrompts = {kViscosityPrompt100, kErrorPrompt100,

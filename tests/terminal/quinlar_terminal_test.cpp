@@ -163,8 +163,9 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
   // The terminal's own echo of the entries, then the program's of the key.
   EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\n"));
   const std::string written = output_file.contents();
-  EXPECT_NE(written.find(dialogue_text::with_ordinal(kPrompts[0] + "insert the error linked", dialogue_text::kCp437Ordinal)),
-            std::string::npos)
+  EXPECT_NE(
+      written.find(dialogue_text::with_ordinal(kPrompts[0] + "insert the error linked", dialogue_text::kCp437Ordinal)),
+      std::string::npos)
       << printable(written);
   EXPECT_TRUE(written.ends_with(std::string(kSampleLastResult) + "\r\n")) << printable(written);
 }
@@ -454,8 +455,7 @@ TEST_P(ExitPathAtTerminal, LeavesTheTerminalSettingsAsFound) {
   EXPECT_TRUE(SameSettings(settings_before, session.settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ExitPathAtTerminal, ::testing::ValuesIn(kExitPaths),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Paths, ExitPathAtTerminal, ::testing::ValuesIn(kExitPaths), test_support::ByName());
 
 // --- job control --------------------------------------------------------------
 

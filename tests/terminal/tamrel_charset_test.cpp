@@ -1,34 +1,18 @@
 // tamrel on a terminal that speaks a single-byte character set.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <iconv.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstddef>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <vector>
 
 #include "support/by_name.hpp"
-#include "terminal/pty_assertions.hpp"
-#include "terminal/screen_assertions.hpp"
-#include "terminal/screen_session.hpp"
 #include "terminal/tamrel_screen.hpp"
 
 namespace {
@@ -168,7 +152,6 @@ TEST_P(InACharset, ShowsOnlyWhatTheCharsetHas) {
                    << pty_harness::printable(terminal.decoded().substr(context_start, 40)) << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Charsets, InACharset, ::testing::ValuesIn(kCharsets),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Charsets, InACharset, ::testing::ValuesIn(kCharsets), test_support::ByName());
 
 }  // namespace

@@ -3,35 +3,23 @@
 // terminal that takes no output; the terminal given back as it was found
 // however the program ends.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <iconv.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "support/by_name.hpp"
-#include "terminal/pty_assertions.hpp"
-#include "terminal/screen_assertions.hpp"
-#include "terminal/screen_session.hpp"
 #include "terminal/tamrel_screen.hpp"
 
 namespace {
@@ -77,8 +65,7 @@ TEST_P(BreakAtTerminal, InTheInactiveWindowDoesNothing) {
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, BreakAtTerminal, ::testing::ValuesIn(kBreakWays),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Ways, BreakAtTerminal, ::testing::ValuesIn(kBreakWays), test_support::ByName());
 
 struct CloseWay {
   const char* name;
@@ -189,7 +176,9 @@ const Keys kIgnoredKeys[] = {
     {"ShiftUp", "\x1b[1;2A"},
     {"CtrlF4", "\x1b[1;5S"},
     {"F5", "\x1b[15~"},
-    {"AltA", "\x1b" "a"},
+    {"AltA",
+     "\x1b"
+     "a"},
     {"AltEnter", "\x1b\r"},
     {"AltEAcute", "\x1b\xC3\xA9"},
     {"LinuxConsoleF1", "\x1b[[A"},
@@ -224,12 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Terms, KeysAtTerminal,
 
 // Alt+F4 with or without other modifiers, as terminals encode it.
 const Keys kAltF4Encodings[] = {
-    {"Xterm", "\x1b[1;3S"},
-    {"XtermWithCtrl", "\x1b[1;7S"},
-    {"XtermWithShift", "\x1b[1;4S"},
-    {"Vt220Numbered", "\x1b[14;3~"},
-    {"EscapeThenVt220F4", "\x1b\x1b[14~"},
-    {"EscapeThenF4", "\x1b\x1bOS"},
+    {"Xterm", "\x1b[1;3S"},          {"XtermWithCtrl", "\x1b[1;7S"},        {"XtermWithShift", "\x1b[1;4S"},
+    {"Vt220Numbered", "\x1b[14;3~"}, {"EscapeThenVt220F4", "\x1b\x1b[14~"}, {"EscapeThenF4", "\x1b\x1bOS"},
 };
 
 class AltF4AtTerminal : public TamrelAtTerminal, public ::testing::WithParamInterface<TermAndKeys> {};
@@ -295,8 +280,7 @@ TEST_P(SessionEndAtTheStop, EndsWithTheStopStatus) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSessionEnds),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSessionEnds), test_support::ByName());
 
 // --- a click in two halves -------------------------------------------------------
 
@@ -306,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, SessionEndAtTheStop, ::testing::ValuesIn(kSession
 struct SlowClick {
   const char* name;
   const char* program;
-  std::string_view pressed_on;   // the text of the button pressed
-  std::string_view released_on;  // where the button is let go
+  std::string_view pressed_on;    // the text of the button pressed
+  std::string_view released_on;   // where the button is let go
   std::optional<ProcessEnd> end;  // none: the program goes on
 };
 
@@ -375,7 +359,6 @@ TEST_P(StalledOutput, ClosingEndsTheProgramAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionEnds, StalledOutput,
-                         ::testing::Values(kSessionEnds[0], kSessionEnds[1], kSessionEnds[2]),
-                         test_support::ByName());
+                         ::testing::Values(kSessionEnds[0], kSessionEnds[1], kSessionEnds[2]), test_support::ByName());
 
 }  // namespace

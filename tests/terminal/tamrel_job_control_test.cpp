@@ -1,35 +1,16 @@
 // tamrel under job control: started in the background, stopped and
 // continued in each state of the window.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <iconv.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
-#include "support/by_name.hpp"
-#include "terminal/pty_assertions.hpp"
-#include "terminal/screen_assertions.hpp"
-#include "terminal/screen_session.hpp"
 #include "terminal/tamrel_screen.hpp"
 
 namespace {
@@ -40,9 +21,7 @@ using namespace tamrel_screen;
 
 // The program's own modes: keys one at a time, no flow control (Ctrl+Q is
 // the close key), no echo.
-bool in_window_mode(const termios& t) {
-  return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (t.c_iflag & IXON) == 0;
-}
+bool in_window_mode(const termios& t) { return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (t.c_iflag & IXON) == 0; }
 
 // The screen as the program has drawn it by now.
 void catch_up(ScreenSession& terminal) {
@@ -50,8 +29,9 @@ void catch_up(ScreenSession& terminal) {
 }
 
 AssertionResult TakesTheTerminalAgain(ScreenSession& terminal) {
-  if (AssertionResult shown = ScreenShows(terminal, "the window on the alternate screen with mouse reports",
-                                          [](const VtermScreen& s) { return s.alternate_screen() && s.mouse_reported(); });
+  if (AssertionResult shown =
+          ScreenShows(terminal, "the window on the alternate screen with mouse reports",
+                      [](const VtermScreen& s) { return s.alternate_screen() && s.mouse_reported(); });
       !shown) {
     return shown;
   }
@@ -141,10 +121,10 @@ TEST_P(StoppedAtTerminal, GivesTheTerminalBackAndTakesItAgain) {
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(state == WindowState::reading ? 255 : 0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, StoppedAtTerminal,
-                         ::testing::Combine(::testing::ValuesIn(kStopWays),
-                                            ::testing::Values(WindowState::reading, WindowState::inactive,
-                                                              WindowState::message_box)),
-                         [](const auto& test) { return stop_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StoppedAtTerminal,
+    ::testing::Combine(::testing::ValuesIn(kStopWays),
+                       ::testing::Values(WindowState::reading, WindowState::inactive, WindowState::message_box)),
+    [](const auto& test) { return stop_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
 
 }  // namespace

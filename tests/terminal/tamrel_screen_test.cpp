@@ -1,35 +1,14 @@
 // tamrel in a terminal, read back from an emulated screen: its window and
 // title bar, the dialogue and the message boxes.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <iconv.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "support/by_name.hpp"
-#include "terminal/pty_assertions.hpp"
-#include "terminal/screen_assertions.hpp"
-#include "terminal/screen_session.hpp"
 #include "terminal/tamrel_screen.hpp"
 
 namespace {
@@ -84,31 +63,36 @@ TEST_P(DialogueAtTerminal, ShowsTheResultsThenWaitsToBeClosed) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, DialogueAtTerminal,
     ::testing::Values(
-        Dialogue{"OneAtEachPrompt", {"100\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {},
-                 kSampleResults},
+        Dialogue{
+            "OneAtEachPrompt", {"100\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {}, kSampleResults},
         Dialogue{"BothOnOneLine", {"100 10\r"}, {kPrompt100, "100 10", kPrompt210, "", ""}, {}, kSampleResults},
         Dialogue{"EmptyLinesSkipped",
                  {"\r", "100\r", "\r", "10\r"},
                  {kPrompt100, "", "100", kPrompt210, "", "10", "", ""},
                  {},
                  kSampleResults},
-        Dialogue{"BackspaceAsDel", {"1000\x7f\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {},
+        Dialogue{"BackspaceAsDel",
+                 {"1000\x7f\r", "10\r"},
+                 {kPrompt100, "100", kPrompt210, "10", "", ""},
+                 {},
                  kSampleResults},
-        Dialogue{"BackspaceAsCtrlH", {"1000\b\r", "10\r"}, {kPrompt100, "100", kPrompt210, "10", "", ""}, {},
+        Dialogue{"BackspaceAsCtrlH",
+                 {"1000\b\r", "10\r"},
+                 {kPrompt100, "100", kPrompt210, "10", "", ""},
+                 {},
                  kSampleResults},
         // The second number ends at the comma, where the read fails.
         Dialogue{"CommaInTheFirstEntry", {"3,5\r"}, kCommaRows, {kDomainError}, kCommaResults},
-        Dialogue{"Letters", {"abc\r"}, {kPrompt100, "abc", kPrompt210, "", ""}, {kDomainError, kDomainError},
-                 kNoResults},
-        Dialogue{"CtrlZFirst", {"\x1a"}, {kPrompt100, kPrompt210, "", ""}, {kDomainError, kDomainError},
-                 kNoResults},
+        Dialogue{
+            "Letters", {"abc\r"}, {kPrompt100, "abc", kPrompt210, "", ""}, {kDomainError, kDomainError}, kNoResults},
+        Dialogue{"CtrlZFirst", {"\x1a"}, {kPrompt100, kPrompt210, "", ""}, {kDomainError, kDomainError}, kNoResults},
         Dialogue{"CtrlZAfterANumber",
                  {"12\x1a"},
                  {kPrompt100, "12" + kPrompt210, "", ""},
                  {kDomainError},
                  {"190.138885", "-NAN", "-NAN", "-NAN"}},
-        Dialogue{"ZeroAt100F", {"0\r", "10\r"}, {kPrompt100, "0", kPrompt210, "10", "", ""}, {kDomainError},
-                 kNoResults},
+        Dialogue{
+            "ZeroAt100F", {"0\r", "10\r"}, {kPrompt100, "0", kPrompt210, "10", "", ""}, {kDomainError}, kNoResults},
         Dialogue{"NegativeAt210F",
                  {"100\r", "-1\r"},
                  {kPrompt100, "100", kPrompt210, "-1", "", ""},
@@ -182,7 +166,11 @@ struct IgnoredInBox {
 void PrintTo(const IgnoredInBox& i, std::ostream* os) { *os << i.name; }
 
 const IgnoredInBox kIgnoredInBox[] = {
-    {"CtrlC", [](ScreenSession& t, const MessageBox&) { t.press_character('c', VTERM_MOD_CTRL); return true; }},
+    {"CtrlC",
+     [](ScreenSession& t, const MessageBox&) {
+       t.press_character('c', VTERM_MOD_CTRL);
+       return true;
+     }},
     {"Letter", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "x"); }},
     {"Tab", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\t"); }},
     {"CloseKey", [](ScreenSession& t, const MessageBox&) { return type_keys(t, "\x11"); }},
@@ -211,7 +199,6 @@ TEST_P(IgnoredInMessageBox, LeavesTheBoxUp) {
   EXPECT_TRUE(ends_restoring(ProcessEnd::exited(0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, IgnoredInMessageBox, ::testing::ValuesIn(kIgnoredInBox),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Inputs, IgnoredInMessageBox, ::testing::ValuesIn(kIgnoredInBox), test_support::ByName());
 
 }  // namespace

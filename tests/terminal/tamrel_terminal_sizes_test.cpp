@@ -2,35 +2,21 @@
 // the window, resized while it runs, too small for a message box, long and
 // wide titles, and terminals the window cannot be drawn on.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <iconv.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "support/by_name.hpp"
-#include "terminal/pty_assertions.hpp"
-#include "terminal/screen_assertions.hpp"
-#include "terminal/screen_session.hpp"
 #include "terminal/tamrel_screen.hpp"
 
 namespace {
@@ -91,8 +77,8 @@ std::vector<std::string> environment_for(const Unusable& u) {
 }
 
 const Unusable kUnusableTerminals[] = {
-    {"Dumb", "dumb"},          {"Unknown", "no-such-terminal"}, {"Unset", nullptr},
-    {"NoClear", "no-clear"},   {"NoCursorAddressing", "no-cup"},  {"HardCopy", "printer"},
+    {"Dumb", "dumb"},        {"Unknown", "no-such-terminal"},  {"Unset", nullptr},
+    {"NoClear", "no-clear"}, {"NoCursorAddressing", "no-cup"}, {"HardCopy", "printer"},
     {"Generic", "generic"},
 };
 
@@ -148,8 +134,7 @@ TEST_P(PlainSignals, EndTheProgramByTheirDefaultAction) {
   EXPECT_TRUE(SameSettings(settings_before(), terminal().pty().settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, PlainAtTerminal, ::testing::ValuesIn(kUnusableTerminals),
-                         test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Terminals, PlainAtTerminal, ::testing::ValuesIn(kUnusableTerminals), test_support::ByName());
 
 // Whether ncurses rejects the terminal or the program turns it down.
 INSTANTIATE_TEST_SUITE_P(Terminals, PlainSignals,
@@ -161,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PlainSignals,
 
 // Wide characters take two columns each: the title is measured in columns.
 TEST_F(TamrelAtTerminal, MeasuresATitleOfWideCharactersInColumns) {
-  constexpr std::size_t kLongestTitle = 79;  // bytes of the path
+  constexpr std::size_t kLongestTitle = 79;          // bytes of the path
   const LongPathCopy copy(kLongestTitle, "\u6570");  // three bytes and two columns each
   const std::string title = program_title(copy.path());
   start(copy.path());
@@ -315,10 +300,10 @@ TEST_P(ResizedTerminal, ShowsTheWholeWindowAtEachSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ResizedTerminal,
-    ::testing::Values(Resize{"ShorterAndBack", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::reading},
-                      Resize{"ShorterAndBackWhenInactive", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::inactive},
-                      Resize{"NarrowerAndShorterAndBackWithABox", {40, 80, 0, 0}, {15, 60, 0, 0},
-                             WindowState::message_box}),
+    ::testing::Values(
+        Resize{"ShorterAndBack", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::reading},
+        Resize{"ShorterAndBackWhenInactive", {30, 80, 0, 0}, {10, 80, 0, 0}, WindowState::inactive},
+        Resize{"NarrowerAndShorterAndBackWithABox", {40, 80, 0, 0}, {15, 60, 0, 0}, WindowState::message_box}),
     test_support::ByName());
 
 // --- message boxes on small terminals ----------------------------------------------

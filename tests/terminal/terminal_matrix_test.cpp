@@ -162,9 +162,9 @@ std::vector<std::string> environment(const Cell& cell) {
 // As the screen shows them in every locale of the table: each of them has
 // º (Latin-1 at 0xBA, the others as UTF-8).
 // The banner rows both programs have, from its top: the window leaves none on the screen.
-const std::vector<std::string> kBannerTop = {std::string(dialogue_text::kBannerRule), std::string(dialogue_text::kBannerBlank),
-                                            std::string(dialogue_text::kBannerTitle),
-                                            std::string(dialogue_text::kBannerSubtitle)};
+const std::vector<std::string> kBannerTop = {
+    std::string(dialogue_text::kBannerRule), std::string(dialogue_text::kBannerBlank),
+    std::string(dialogue_text::kBannerTitle), std::string(dialogue_text::kBannerSubtitle)};
 
 std::string shown(std::string_view label, std::string_view value, std::string_view unit = "") {
   return std::string(label) + std::string(value) + std::string(unit);
@@ -190,8 +190,8 @@ std::vector<std::string> concatenated(std::vector<std::vector<std::string>> part
 }
 
 // tamrel after 100 and 10, the entries' own rows aside.
-const std::vector<std::string> kTamrelDialogue = concatenated(
-    {rows(dialogue_text::kTamrelBanner), rows(dialogue_text::kTamrelPrompts), kEstimateResults});
+const std::vector<std::string> kTamrelDialogue =
+    concatenated({rows(dialogue_text::kTamrelBanner), rows(dialogue_text::kTamrelPrompts), kEstimateResults});
 // quinlar after 100, 1, 10 and 0.1.
 const std::vector<std::string> kQuinlarDialogue = concatenated(
     {rows(dialogue_text::kQuinlarBanner), rows(dialogue_text::kQuinlarPrompts), kEstimateResults, {kErrorResult}});

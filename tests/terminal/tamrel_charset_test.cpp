@@ -15,9 +15,8 @@
 #include "support/by_name.hpp"
 #include "terminal/tamrel_screen.hpp"
 
+namespace tamrel_screen {
 namespace {
-
-using namespace tamrel_screen;
 
 // --- a terminal in another character set -------------------------------------------
 
@@ -155,3 +154,4 @@ TEST_P(InACharset, ShowsOnlyWhatTheCharsetHas) {
 INSTANTIATE_TEST_SUITE_P(Charsets, InACharset, ::testing::ValuesIn(kCharsets), test_support::ByName());
 
 }  // namespace
+}  // namespace tamrel_screen

@@ -22,9 +22,8 @@
 #include "support/by_name.hpp"
 #include "terminal/tamrel_screen.hpp"
 
+namespace tamrel_screen {
 namespace {
-
-using namespace tamrel_screen;
 
 // --- breaking and closing -----------------------------------------------------
 
@@ -362,3 +361,4 @@ INSTANTIATE_TEST_SUITE_P(SessionEnds, StalledOutput,
                          ::testing::Values(kSessionEnds[0], kSessionEnds[1], kSessionEnds[2]), test_support::ByName());
 
 }  // namespace
+}  // namespace tamrel_screen

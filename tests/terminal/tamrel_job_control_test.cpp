@@ -13,9 +13,8 @@
 
 #include "terminal/tamrel_screen.hpp"
 
+namespace tamrel_screen {
 namespace {
-
-using namespace tamrel_screen;
 
 // --- job control --------------------------------------------------------------------
 
@@ -128,3 +127,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return stop_case_name(std::get<0>(test.param), std::get<1>(test.param)); });
 
 }  // namespace
+}  // namespace tamrel_screen

@@ -11,9 +11,8 @@
 #include "support/by_name.hpp"
 #include "terminal/tamrel_screen.hpp"
 
+namespace tamrel_screen {
 namespace {
-
-using namespace tamrel_screen;
 
 TEST_F(TamrelAtTerminal, DrawsItsWindowUnderATitleBar) {
   start();
@@ -202,3 +201,4 @@ TEST_P(IgnoredInMessageBox, LeavesTheBoxUp) {
 INSTANTIATE_TEST_SUITE_P(Inputs, IgnoredInMessageBox, ::testing::ValuesIn(kIgnoredInBox), test_support::ByName());
 
 }  // namespace
+}  // namespace tamrel_screen

@@ -19,9 +19,8 @@
 #include "support/by_name.hpp"
 #include "terminal/tamrel_screen.hpp"
 
+namespace tamrel_screen {
 namespace {
-
-using namespace tamrel_screen;
 
 // --- other terminal sizes and titles ------------------------------------------
 
@@ -337,3 +336,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoxOnASmallTerminal,
                          });
 
 }  // namespace
+}  // namespace tamrel_screen

@@ -127,6 +127,9 @@ struct Cell {
 
 std::string cell_name(const Cell& cell) { return std::string(cell.terminal->name) + "_in_" + cell.locale->name; }
 
+// A parameterised case's name: its cell's.
+constexpr auto kByCellName = [](const auto& test) { return cell_name(test.param); };
+
 std::string described(const Cell& cell) {
   return std::string("TERM=") + (cell.terminal->term != nullptr ? cell.terminal->term : "(unset)") +
          " LANG=" + cell.locale->lang;
@@ -406,8 +409,7 @@ class TamrelEightBitControls : public ::testing::TestWithParam<Cell> {};
 
 TEST_P(TamrelEightBitControls, TakesEachSequenceWhole) { eight_bit_keys_before_the_entry(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TamrelEightBitControls, ::testing::ValuesIn(cells(is_xterm)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Locales, TamrelEightBitControls, ::testing::ValuesIn(cells(is_xterm)), kByCellName);
 
 class TamrelWindowInTerminal : public ::testing::TestWithParam<Cell> {};
 
@@ -422,9 +424,7 @@ TEST_P(TamrelWindowInTerminal, CtrlQAtTheFirstPromptEndsTheRead) {
   key_at_the_first_prompt(GetParam(), kCtrlQ, ProcessEnd::exited(255));
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, TamrelWindowInTerminal,
-                         ::testing::ValuesIn(cells(takes_a_window)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Matrix, TamrelWindowInTerminal, ::testing::ValuesIn(cells(takes_a_window)), kByCellName);
 
 // --- tamrel on plain streams --------------------------------------------------
 
@@ -450,9 +450,7 @@ TEST_P(TamrelPlainInTerminal, RunsTheDialogueOnPlainStreams) {
   key_at_the_first_prompt(GetParam(), kCtrlC, ProcessEnd::signalled(SIGINT));
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, TamrelPlainInTerminal,
-                         ::testing::ValuesIn(cells(takes_no_window)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Matrix, TamrelPlainInTerminal, ::testing::ValuesIn(cells(takes_no_window)), kByCellName);
 
 // --- quinlar and its final key --------------------------------------------------
 
@@ -526,8 +524,7 @@ TEST_P(QuinlarInTerminal, RunsTheDialogueAndTakesOneWholeFinalKey) {
   for (const FinalKey& key : kFinalKeys) final_key_run(GetParam(), key, &key == &kFinalKeys[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, QuinlarInTerminal, ::testing::ValuesIn(cells(any)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Matrix, QuinlarInTerminal, ::testing::ValuesIn(cells(any)), kByCellName);
 
 // 8-bit control sequences, and the replies a terminal sends unasked (as
 // strings, to their terminator), end the wait as one key without a
@@ -547,7 +544,6 @@ TEST_P(QuinlarEightBitControls, TakesEachSequenceWholeAsTheFinalKey) {
   for (const FinalKey& key : kEightBitFinalKeys) final_key_run(GetParam(), key, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, QuinlarEightBitControls, ::testing::ValuesIn(cells(is_xterm)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Locales, QuinlarEightBitControls, ::testing::ValuesIn(cells(is_xterm)), kByCellName);
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace tamrel_screen {
 namespace {
 
+// The cells' characters as one text, trailing blanks dropped.
 std::string joined(const std::vector<std::string>& cells) {
   std::string text;
   for (const std::string& c : cells) text += c;
@@ -23,6 +24,7 @@ std::string joined(const std::vector<std::string>& cells) {
   return text;
 }
 
+// What a row of a box shows from `from`, trailing blanks dropped.
 std::string box_text(const VtermScreen& screen, ScreenPosition from, int width) {
   std::string text = screen.text(from, width);
   text.erase(text.find_last_not_of(' ') + 1);

@@ -3,19 +3,23 @@
 #include <curses.h>
 
 #include <clocale>
+#include <string_view>
+
+#include "tests/support/dialogue_text.hpp"
 
 namespace {
 
-constexpr const char* kRows[] = {
-    "****************************************************************",
-    "*                                                              *",
-    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *",
-    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *",
-    "*                                                              *",
-    "****************************************************************",
+// The banner, two empty rows and the first prompt.
+constexpr std::string_view kRows[] = {
+    dialogue_text::kTamrelBanner[0],
+    dialogue_text::kTamrelBanner[1],
+    dialogue_text::kTamrelBanner[2],
+    dialogue_text::kTamrelBanner[3],
+    dialogue_text::kTamrelBanner[4],
+    dialogue_text::kTamrelBanner[5],
     "",
     "",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\u00baF (37.78\u00baC):",
+    dialogue_text::kViscosityPrompt100,
 };
 constexpr int kTextRows = 25;
 
@@ -28,7 +32,7 @@ void draw_title_bar() {
 
 void draw_text() {
   int row = 0;
-  for (const char* text : kRows) mvaddstr(1 + row++, 0, text);
+  for (const std::string_view text : kRows) mvaddnstr(1 + row++, 0, text.data(), static_cast<int>(text.size()));
   for (; row < kTextRows; ++row) mvhline(1 + row, 0, ' ', COLS);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/text/program_end.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
+#include "tests/support/dialogue_text.hpp"
 
 namespace {
 
@@ -45,21 +46,7 @@ std::string crlf(std::string_view s) {
 
 // Everything the dialogue writes before the results, as code page 437 bytes.
 const std::string& text_before_results() {
-  static const std::string text = crlf(
-      "****************************************************************\n"
-      "*                                                              *\n"
-      "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n"
-      "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
-      "*                 (error analysis included)                    *\n"
-      "****************************************************************\n\n\n"
-      // \247 is 0xA7, º (the masculine ordinal indicator) in code page 437: an
-      // octal escape ends after three digits, so the letter after it can follow
-      // in one literal.
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 100\247F (37.78\247C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 100\247F (37.78\247C):\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 210\247F (98.89\247C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 210\247F (98.89\247C):\n"
-      "\n\n");
+  static const std::string text = crlf(dialogue_text::quinlar_before_results(dialogue_text::kCp437Ordinal));
   return text;
 }
 
@@ -69,11 +56,11 @@ struct ResultLine {
 };
 
 constexpr ResultLine kResultLines[] = {
-    {" H100 = ", " \r\n"},
-    {" VSF = ", " \r\n"},
-    {" S = ", " \r\n\r\n"},
-    {" The mean molecular weight of the petroleum oil is ", " g/mol\r\n"},
-    {" The error associated to the mean molecular weight of the petroleum oil is ", " g/mol\r\n"},
+    {dialogue_text::kH100Label, " \r\n"},
+    {dialogue_text::kVsfLabel, " \r\n"},
+    {dialogue_text::kSLabel, " \r\n\r\n"},
+    {dialogue_text::kWeightLabel, " g/mol\r\n"},
+    {dialogue_text::kWeightErrorLabel, " g/mol\r\n"},
 };
 
 bool take(std::string_view& s, std::string_view prefix) {

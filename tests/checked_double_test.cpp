@@ -10,6 +10,7 @@
 #include "fpu/bit_cast.hpp"
 #include "fpu/checked_double.hpp"
 #include "fpu/environment.hpp"
+#include "support/opaque.hpp"
 
 namespace {
 
@@ -21,11 +22,8 @@ using fpu::kOverflow;
 constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Keeps the compiler from folding the operations at compile time.
-CheckedDouble opaque(double x) {
-  volatile double held = x;
-  return held;
-}
+// Checked operands the compiler cannot fold at compile time.
+constexpr auto opaque = test_support::opaque<CheckedDouble>;
 
 double of_bits(std::uint64_t bits) { return fpu::bit_cast<double>(bits); }
 
@@ -141,8 +139,7 @@ const NarrowingCase kNarrowingCases[] = {
 TEST(CheckedDouble, NarrowsAsX86Does) {
   for (const NarrowingCase& c : kNarrowingCases) {
     fpu::clear_raised();
-    volatile double x = c.x;
-    const std::uint32_t bits = fpu::bit_cast<std::uint32_t>(fpu::narrow_to_float(x));
+    const std::uint32_t bits = fpu::bit_cast<std::uint32_t>(fpu::narrow_to_float(test_support::opaque(c.x)));
     EXPECT_EQ(bits, c.bits) << c.what << std::hex << ": got 0x" << bits << ", expected 0x" << c.bits;
     EXPECT_EQ(fpu::raised(), c.raised) << c.what;
   }

@@ -1,6 +1,7 @@
 // Writing a displayed value: six decimals, exactly rounded, both sign rules.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "fpu/bit_cast.hpp"
-#include "fpu/environment.hpp"
 #include "platform/number_io/display.hpp"
 
 namespace {
@@ -110,13 +110,19 @@ TEST(Display, AgreesWithExactConversionInEveryIntegerBinade) {
   }
 }
 
+// The display takes a float apart by its bits and computes with integers
+// only: that is what gives every target the same digits. The flags that
+// show it are the processor's, not the programs' (fpu/), which number_io
+// cannot raise: any floating-point arithmetic on these values would raise
+// invalid on the signaling NaN or overflow, underflow or inexact on scaling
+// the others. (A WebAssembly host keeps no flags: there this shows nothing.)
 TEST(Display, RaisesNoFloatingPointFlags) {
-  fpu::clear_raised();
+  std::feclearexcept(FE_ALL_EXCEPT);
   for (const float x : {std::numeric_limits<float>::signaling_NaN(), std::numeric_limits<float>::max(),
                         std::numeric_limits<float>::denorm_min(), -0.0f}) {
     show(x, NegativeZero::keep_sign);
   }
-  EXPECT_EQ(fpu::raised(), 0u);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-// Reading a number: the grammar, what stays in the input, correct rounding
-// to single precision, and no floating-point flags left behind.
+// Reading a number: the grammar, what stays in the input, and correct
+// rounding to single precision.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "fpu/bit_cast.hpp"
-#include "fpu/environment.hpp"
 #include "platform/number_io/entry.hpp"
 
 namespace {
@@ -109,20 +109,38 @@ const Case kCases[] = {
     {" \n \n", ScanStatus::end_of_input, 0, ""},
 };
 
+// The C library's strtof of the text a scan took: a reference that reads
+// every digit typed, where the scan keeps a few and stands for the rest.
+float read_by_the_library(const std::string& input, const std::string& rest) {
+  return std::strtof(input.substr(0, input.size() - rest.size()).c_str(), nullptr);
+}
+
+// Every host's strtof rounds these correctly; MinGW-w64's gives up on the
+// entries of a million digits and more, which the table alone checks.
+constexpr std::size_t kLongestForTheLibrary = 1000;
+
+// Each number is checked against the table and against the C library's
+// reading of the same characters, which catches a table entry that is
+// wrong as well as a scan that is. No floating-point flags are looked at:
+// the scan computes outside the programs' software environment (fpu/),
+// which it cannot raise, and the processor's flags its conversion raises
+// are read by nothing.
 TEST(Entry, RecognisesTheNumberAndLeavesTheRest) {
   for (const Case& c : kCases) {
     StringSource in(c.input);
-    fpu::clear_raised();
     const number_io::ScanResult r = number_io::scan_float(in);
-    const unsigned flags = fpu::raised();
     const std::string shown = c.input.size() > 60 ? c.input.substr(0, 60) + "..." : c.input;
     EXPECT_EQ(r.status, c.status) << "input \"" << shown << "\"";
     if (c.status == ScanStatus::number) {
       EXPECT_EQ(fpu::bit_cast<std::uint32_t>(r.value), fpu::bit_cast<std::uint32_t>(c.value))
           << "input \"" << shown << "\": expected " << hex(c.value) << ", got " << hex(r.value);
+      if (c.input.size() <= kLongestForTheLibrary) {
+        const float reference = read_by_the_library(c.input, c.rest);
+        EXPECT_EQ(fpu::bit_cast<std::uint32_t>(r.value), fpu::bit_cast<std::uint32_t>(reference))
+            << "input \"" << shown << "\": the C library reads " << hex(reference) << ", the scan " << hex(r.value);
+      }
     }
     EXPECT_EQ(in.rest(), c.rest) << "input \"" << shown << "\"";
-    EXPECT_EQ(flags, 0u) << "input \"" << shown << "\" left floating-point flags " << flags;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "model/model.hpp"
 #include "platform/console/fpu_stop.hpp"
 #include "platform/console/standard_streams.hpp"
+#include "support/opaque.hpp"
 
 void model::deliver_fault_report(const char* text) { console::standard_error().write(text); }
 
@@ -25,10 +26,7 @@ namespace {
 #endif
 
 // Keeps the compiler from evaluating the call before the stop is installed.
-double opaque(double x) {
-  volatile double held = x;
-  return held;
-}
+using test_support::opaque;
 
 struct Case {
   const char* call;

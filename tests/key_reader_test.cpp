@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <string_view>
 #include <thread>
+
+#include "support/by_name.hpp"
 
 namespace {
 
@@ -51,18 +54,17 @@ class Pipe {
   int fds_[2] = {-1, -1};
 };
 
-// The ways a reader is made: either way of reading, with a wake descriptor or without.
+// The ways a reader is made: either way of reading, with a wake descriptor or
+// without. Each case below runs for every way that can show its fault.
 struct Way {
-  const char* name;
+  const char* name;  // the case's name
   bool byte_at_a_time;
   bool woken;
 };
-constexpr Way kWays[] = {
-    {"buffered, woken", false, true},
-    {"buffered", false, false},
-    {"a byte at a time, woken", true, true},
-    {"a byte at a time", true, false},
-};
+constexpr Way kWokenWays[] = {{"BufferedWoken", false, true}, {"AByteAtATimeWoken", true, true}};
+constexpr Way kUnwokenWays[] = {{"Buffered", false, false}, {"AByteAtATime", true, false}};
+
+void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
 
 // A reader of `fd` the way asked for, with a wake descriptor of its own.
 class Reader {
@@ -79,33 +81,33 @@ class Reader {
   KeyReader keys_;
 };
 
-TEST(KeyReader, GivesTheBytesInOrderAndSoonOnesWithinTheGap) {
-  for (const Way& way : kWays) {
-    SCOPED_TRACE(way.name);
-    Pipe keys;
-    Reader reader(keys.reader(), way);
-    keys.put("a\x1b[A\xC3\xA9");
-    EXPECT_EQ(reader->get(), 'a');
-    EXPECT_EQ(reader->get(), 0x1B);
-    EXPECT_EQ(reader->get_soon(), '[');
-    EXPECT_EQ(reader->get_soon(), 'A');
-    EXPECT_EQ(reader->get(), 0xC3);
-    EXPECT_EQ(reader->get_soon(), 0xA9);
-  }
+// Cases for every way, and those for the ways with a wake descriptor or
+// without one only.
+class KeyReaderEveryWay : public ::testing::TestWithParam<Way> {};
+class KeyReaderWoken : public ::testing::TestWithParam<Way> {};
+class KeyReaderUnwoken : public ::testing::TestWithParam<Way> {};
+
+TEST_P(KeyReaderEveryWay, GivesTheBytesInOrderAndSoonOnesWithinTheGap) {
+  Pipe keys;
+  Reader reader(keys.reader(), GetParam());
+  keys.put("a\x1b[A\xC3\xA9");
+  EXPECT_EQ(reader->get(), 'a');
+  EXPECT_EQ(reader->get(), 0x1B);
+  EXPECT_EQ(reader->get_soon(), '[');
+  EXPECT_EQ(reader->get_soon(), 'A');
+  EXPECT_EQ(reader->get(), 0xC3);
+  EXPECT_EQ(reader->get_soon(), 0xA9);
 }
 
 // A lone Esc: nothing comes within the gap, and the input goes on.
-TEST(KeyReader, GapWithNothingInItIsAnEndForThatKeyOnly) {
-  for (const Way& way : kWays) {
-    SCOPED_TRACE(way.name);
-    Pipe keys;
-    Reader reader(keys.reader(), way);
-    keys.put("\x1b");
-    EXPECT_EQ(reader->get(), 0x1B);
-    EXPECT_EQ(reader->get_soon(), text::kEnd);
-    keys.put("x");
-    EXPECT_EQ(reader->get(), 'x');
-  }
+TEST_P(KeyReaderEveryWay, GapWithNothingInItIsAnEndForThatKeyOnly) {
+  Pipe keys;
+  Reader reader(keys.reader(), GetParam());
+  keys.put("\x1b");
+  EXPECT_EQ(reader->get(), 0x1B);
+  EXPECT_EQ(reader->get_soon(), text::kEnd);
+  keys.put("x");
+  EXPECT_EQ(reader->get(), 'x');
 }
 
 TEST(KeyReader, AByteAtATimeLeavesWhatFollowsUnread) {
@@ -125,66 +127,56 @@ TEST(KeyReader, AByteAtATimeLeavesWhatFollowsUnread) {
 
 // --- the end of the input -------------------------------------------------------
 
-TEST(KeyReader, EndOfFileEndsTheInputAfterTheBytesBeforeIt) {
-  for (const Way& way : kWays) {
-    SCOPED_TRACE(way.name);
-    Pipe keys;
-    Reader reader(keys.reader(), way);
-    keys.put("ab");
-    keys.close_writer();
-    EXPECT_EQ(reader->get(), 'a');
-    EXPECT_EQ(reader->get_soon(), 'b');
-    EXPECT_EQ(reader->get(), text::kEnd);
-    EXPECT_EQ(reader->get_soon(), text::kEnd);
-    EXPECT_EQ(reader->get(), text::kEnd);
-  }
+TEST_P(KeyReaderEveryWay, EndOfFileEndsTheInputAfterTheBytesBeforeIt) {
+  Pipe keys;
+  Reader reader(keys.reader(), GetParam());
+  keys.put("ab");
+  keys.close_writer();
+  EXPECT_EQ(reader->get(), 'a');
+  EXPECT_EQ(reader->get_soon(), 'b');
+  EXPECT_EQ(reader->get(), text::kEnd);
+  EXPECT_EQ(reader->get_soon(), text::kEnd);
+  EXPECT_EQ(reader->get(), text::kEnd);
 }
 
 // A read that fails ends the input too, as EIO does on a terminal that
 // has hung up: here the controller of a pseudo-terminal whose device side
 // has closed.
-TEST(KeyReader, FailedReadEndsTheInput) {
-  for (const Way& way : kWays) {
-    SCOPED_TRACE(way.name);
-    const int controller = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(controller, 0);
-    ASSERT_EQ(::grantpt(controller), 0);
-    ASSERT_EQ(::unlockpt(controller), 0);
-    const int device = ::open(::ptsname(controller), O_RDWR | O_NOCTTY);
-    ASSERT_GE(device, 0);
-    Reader reader(controller, way);
-    ASSERT_EQ(::write(device, "q", 1), 1);
-    EXPECT_EQ(reader->get(), 'q');
-    ::close(device);
-    EXPECT_EQ(reader->get(), text::kEnd);
-    EXPECT_EQ(reader->get_soon(), text::kEnd);
-    ::close(controller);
-  }
+TEST_P(KeyReaderEveryWay, FailedReadEndsTheInput) {
+  const int controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(controller, 0);
+  ASSERT_EQ(::grantpt(controller), 0);
+  ASSERT_EQ(::unlockpt(controller), 0);
+  const int device = ::open(::ptsname(controller), O_RDWR | O_NOCTTY);
+  ASSERT_GE(device, 0);
+  Reader reader(controller, GetParam());
+  ASSERT_EQ(::write(device, "q", 1), 1);
+  EXPECT_EQ(reader->get(), 'q');
+  ::close(device);
+  EXPECT_EQ(reader->get(), text::kEnd);
+  EXPECT_EQ(reader->get_soon(), text::kEnd);
+  ::close(controller);
 }
 
 // --- what breaks a wait ------------------------------------------------------------
 
 // The wake descriptor is looked at first: the wait looks at what the
 // signal left before the key that came with it, which is read after that.
-TEST(KeyReader, WakeDescriptorInterruptsAWait) {
-  for (const Way& way : kWays) {
-    if (!way.woken) continue;
-    SCOPED_TRACE(way.name);
-    Pipe keys;
-    Reader reader(keys.reader(), way);
-    std::thread signal_handler([&reader] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      reader.wake().put("!");
-    });
-    EXPECT_EQ(reader->get(), KeySource::kInterrupted);
-    signal_handler.join();
+TEST_P(KeyReaderWoken, WakeDescriptorInterruptsAWait) {
+  Pipe keys;
+  Reader reader(keys.reader(), GetParam());
+  std::thread signal_handler([&reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    reader.wake().put("!");
+  });
+  EXPECT_EQ(reader->get(), KeySource::kInterrupted);
+  signal_handler.join();
 
-    keys.put("k");
-    EXPECT_EQ(reader->get(), KeySource::kInterrupted);
-    char woken;
-    ASSERT_EQ(::read(reader.wake().reader(), &woken, 1), 1);
-    EXPECT_EQ(reader->get(), 'k');
-  }
+  keys.put("k");
+  EXPECT_EQ(reader->get(), KeySource::kInterrupted);
+  char woken;
+  ASSERT_EQ(::read(reader.wake().reader(), &woken, 1), 1);
+  EXPECT_EQ(reader->get(), 'k');
 }
 
 int g_key_writer = -1;
@@ -192,24 +184,25 @@ void put_key(int) { [[maybe_unused]] const ssize_t n = ::write(g_key_writer, "k"
 
 // Without a wake descriptor nothing looks at a signal that breaks the wait
 // (one handled without SA_RESTART): the wait goes on, to the key.
-TEST(KeyReader, WithoutAWakeDescriptorAWaitGoesOnThroughSignals) {
-  for (const Way& way : kWays) {
-    if (way.woken) continue;
-    SCOPED_TRACE(way.name);
-    Pipe keys;
-    Reader reader(keys.reader(), way);
-    g_key_writer = keys.writer();
-    struct sigaction action {};
-    action.sa_handler = put_key;
-    sigemptyset(&action.sa_mask);
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGALRM, &action, &before), 0);
-    const itimerval soon{{0, 0}, {0, 20'000}};
-    ::setitimer(ITIMER_REAL, &soon, nullptr);
-    EXPECT_EQ(reader->get(), 'k');
-    ::sigaction(SIGALRM, &before, nullptr);
-  }
+TEST_P(KeyReaderUnwoken, WithoutAWakeDescriptorAWaitGoesOnThroughSignals) {
+  Pipe keys;
+  Reader reader(keys.reader(), GetParam());
+  g_key_writer = keys.writer();
+  struct sigaction action {};
+  action.sa_handler = put_key;
+  sigemptyset(&action.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGALRM, &action, &before), 0);
+  const itimerval soon{{0, 0}, {0, 20'000}};
+  ::setitimer(ITIMER_REAL, &soon, nullptr);
+  EXPECT_EQ(reader->get(), 'k');
+  ::sigaction(SIGALRM, &before, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Woken, KeyReaderEveryWay, ::testing::ValuesIn(kWokenWays), test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Unwoken, KeyReaderEveryWay, ::testing::ValuesIn(kUnwokenWays), test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Ways, KeyReaderWoken, ::testing::ValuesIn(kWokenWays), test_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Ways, KeyReaderUnwoken, ::testing::ValuesIn(kUnwokenWays), test_support::ByName());
 
 // --- the gap ESCDELAY asks for ------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "fpu/environment.hpp"
 #include "model/model.hpp"
 #include "platform/number_io/display.hpp"
+#include "support/opaque.hpp"
 
 namespace {
 
@@ -184,11 +185,7 @@ TEST_F(ModelTest, ErrorChainReproducesCompleteRuns) {
 }
 
 // Defeats the compiler's freedom to move the flag test across the call.
-template <class T>
-T opaque(T value) {
-  volatile T held = value;
-  return held;
-}
+using test_support::opaque;
 
 TEST_F(ModelTest, LogarithmKindsReportAndSubstitute) {
   constexpr double inf = std::numeric_limits<double>::infinity();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
@@ -27,29 +29,18 @@ using test_support::run_program;
 
 // Banner, the four prompts and the separator, as code page 437 bytes.
 std::string dialogue_before_results() {
-  return crlf(
-      "****************************************************************\n"
-      "*                                                              *\n"
-      "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n"
-      "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
-      "*                 (error analysis included)                    *\n"
-      "****************************************************************\n\n\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 100\xA7" "F (37.78\xA7" "C):\n"
-      "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xA7" "F (98.89\xA7" "C):\n"
-      "insert the error linked to the kinematic viscosity (cSt) at 210\xA7" "F (98.89\xA7" "C):\n"
-      "\n\n");
+  return crlf(dialogue_text::quinlar_before_results(dialogue_text::kCp437Ordinal));
 }
 
 // H100, VSF, S, the molecular weight and its error, as displayed.
 using Results = std::array<const char*, 5>;
 
 std::string whole_dialogue(const Results& r) {
+  using namespace dialogue_text;
   return dialogue_before_results() +
-         crlf(std::string(" H100 = ") + r[0] + " \n" + " VSF = " + r[1] + " \n" + " S = " + r[2] + " \n\n" +
-             " The mean molecular weight of the petroleum oil is " + r[3] + " g/mol\n" +
-             " The error associated to the mean molecular weight of the petroleum oil is " + r[4] +
-             " g/mol\n");
+         crlf(std::string(kH100Label) + r[0] + " \n" + std::string(kVsfLabel) + r[1] + " \n" + std::string(kSLabel) +
+              r[2] + " \n\n" + std::string(kWeightLabel) + r[3] + std::string(kWeightUnit) + "\n" +
+              std::string(kWeightErrorLabel) + r[4] + std::string(kWeightUnit) + "\n");
 }
 
 std::string reports(int count, const char* kind) {
@@ -160,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                      stop_lines("Overflow"), 3, 0},
         FailedOutput{"ReaderGoneAndSigpipeIgnoredAndTheStop", QUINLAR_PATH, kStop,
                      {.output = Output::reader_gone, .sigpipe_ignored = true}, stop_lines("Overflow"), 3, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // Reports that cannot be written make the run a failure too, said as far
 // as standard error still takes it; the stop's status stands before it.
@@ -178,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStream{"ErrorFullDeviceNeverWritten", QUINLAR_PATH, kSample, {.error_output = Output::full_device}, "",
                      0},
         FailedStream{"ErrorFullDeviceAndTheStop", QUINLAR_PATH, kStop, {.error_output = Output::full_device}, "", 3}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // As `quinlar 2>err | head -c 512`: the reader has taken the first block and
 // gone when the stop writes out the rest.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "support/failed_output.hpp"
 #include "support/run_program.hpp"
 
@@ -24,23 +26,17 @@ using test_support::expect_run_as_described;
 using test_support::run_program;
 
 
-const std::string kBeforeResults = crlf(
-    "****************************************************************\n"
-    "*                                                              *\n"
-    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *\n"
-    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *\n"
-    "*                                                              *\n"
-    "****************************************************************\n\n\n"
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xBA" "F (37.78\xBA" "C):\n"
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xBA" "F (98.89\xBA" "C):\n"
-    "\n\n");
+// The banner, the two prompts and the separator, º as Latin-1's 0xBA.
+const std::string kBeforeResults = crlf(dialogue_text::tamrel_before_results(dialogue_text::kLatin1Ordinal));
 
 // H100, VSF, S and the molecular weight, as displayed.
 using Results = std::array<const char*, 4>;
 
 std::string whole_dialogue(const Results& r) {
-  return kBeforeResults + crlf(std::string(" H100 = ") + r[0] + " \n VSF = " + r[1] + " \n S = " + r[2] +
-                               " \n\n The mean molecular weight of the petroleum oil is " + r[3] + " g/mol\n");
+  using namespace dialogue_text;
+  return kBeforeResults +
+         crlf(std::string(kH100Label) + r[0] + " \n" + std::string(kVsfLabel) + r[1] + " \n" + std::string(kSLabel) +
+              r[2] + " \n\n" + std::string(kWeightLabel) + r[3] + std::string(kWeightUnit) + "\n");
 }
 
 std::string boxes(int count, const char* kind) {
@@ -121,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         FailedOutput{"FullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.output = Output::full_device},
                      "direct_h_call: log10: SING error\r\ndirect_h_call: Floating Point: Overflow\r\n", 3, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // Boxes that cannot be written make the run a failure too, said as far as
 // standard error still takes it; the stop's status stands before it.
@@ -138,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "", 0},
         FailedStream{"ErrorFullDeviceAndTheStop", DIRECT_H_CALL_PATH, "", {.error_output = Output::full_device}, "",
                      3}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 TEST(TamrelStop, DirectCallOfHWithPointFourStopsOnOverflow) {
   const RunResult r = run_program(DIRECT_H_CALL_PATH, "");

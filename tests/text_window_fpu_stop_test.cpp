@@ -9,17 +9,15 @@
 #include "fpu/environment.hpp"
 #include "platform/text/program_end.hpp"
 #include "platform/text_window/fpu_stop.hpp"
+#include "support/opaque.hpp"
 
 namespace {
 
 using fpu::CheckedDouble;
 using fpu::Trap;
 
-// Keeps the compiler from folding the operations at compile time.
-CheckedDouble opaque(double x) {
-  volatile double held = x;
-  return held;
-}
+// Checked operands the compiler cannot fold at compile time.
+constexpr auto opaque = test_support::opaque<CheckedDouble>;
 
 TEST(TextWindowFpuStop, StopsOnInvalidDivisionByZeroAndOverflowOnly) {
   struct Case {

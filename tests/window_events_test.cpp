@@ -5,6 +5,7 @@
 
 #include "platform/text/key_decoder.hpp"
 #include "platform/text_window/window_events.hpp"
+#include "support/by_name.hpp"
 
 namespace {
 
@@ -87,7 +88,6 @@ TEST_P(KeyMeaning, IsTheWindowsEvent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyMeaning, ::testing::ValuesIn(kMeanings),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMeaning, ::testing::ValuesIn(kMeanings), test_support::ByName());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text_window/window_layout.hpp"
+#include "support/by_name.hpp"
 
 namespace {
 
@@ -54,8 +55,7 @@ TEST_P(TitleFitting, KeepsWholeCharactersWithinTheRoom) {
   EXPECT_EQ(fit.shortened, c.expected.shortened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, TitleFitting, ::testing::ValuesIn(kTitleCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Titles, TitleFitting, ::testing::ValuesIn(kTitleCases), test_support::ByName());
 
 // Whatever the mix of widths, what is drawn never passes the room it has.
 TEST(TitleFitting, NeverTakesMoreColumnsThanTheRoom) {
@@ -125,8 +125,7 @@ TEST_P(ViewFollowing, ShowsTheColumn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, ViewFollowing, ::testing::ValuesIn(kFollowing),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Columns, ViewFollowing, ::testing::ValuesIn(kFollowing), test_support::ByName());
 
 // --- message boxes ---------------------------------------------------------------
 

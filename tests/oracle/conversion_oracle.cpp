@@ -1,7 +1,7 @@
 // Number entry against MPFR's correctly rounded conversion to binary32, over
 // random decimal strings of the entry grammar aimed at the hard cases. Each
-// scan must give the same bits, read the whole string and leave every
-// floating-point exception flag clear.
+// scan must give the same bits and read the whole string; the C library's
+// strtof, correctly rounded too, checks the oracle's own emulation of binary32.
 //
 //   conversion_oracle [--strings N] [--seed N]
 #include <bit>
@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "binary_format.hpp"
 #include "decimal_strings.hpp"
 #include "options.hpp"
-#include "fpu/environment.hpp"
 #include "platform/number_io/entry.hpp"
 
 namespace {
@@ -58,15 +58,12 @@ struct Scan {
   bool number;    // a number was read
   bool consumed;  // nothing of the string was left
   float value;
-  unsigned flags;  // floating-point exception flags raised by the scan
 };
 
 Scan scan(const std::string& text) {
   StringSource source(text);
-  fpu::clear_raised();
   const number_io::ScanResult r = number_io::scan_float(source);
-  const unsigned flags = fpu::raised();
-  return {r.status == number_io::ScanStatus::number, source.at_end(), r.value, flags};
+  return {r.status == number_io::ScanStatus::number, source.at_end(), r.value};
 }
 
 struct Tally {
@@ -74,7 +71,7 @@ struct Tally {
   std::uint64_t by_class[kClassCount] = {};
   std::uint64_t longest = 0;
   std::uint64_t differing = 0;
-  std::uint64_t flag_leaks = 0;
+  std::uint64_t library_disagrees = 0;
   std::uint64_t incomplete = 0;
   std::uint64_t oracle_faults = 0;
   std::uint64_t shown = 0;
@@ -101,23 +98,36 @@ bool oracle_is_sound(Tally& t, const oracle::DecimalCase& c, bool whole, float e
   return false;
 }
 
+// MPFR's value reaches binary32 through this oracle's own code (gradual
+// underflow and overflow, binary_format.cpp); the C library's strtof, which
+// glibc rounds correctly too, is a second reference that shares none of it.
+// Where they disagree the fault is the oracle's, and the scan is not judged.
+// The scan's floating-point flags are not looked at: number entry computes
+// outside the programs' software environment (fpu/), which it cannot raise,
+// and the processor's flags its conversion raises are read by nothing.
+bool library_agrees(Tally& t, const oracle::DecimalCase& c, float expected) {
+  char* end = nullptr;
+  const float read = std::strtof(c.text.c_str(), &end);
+  if (*end == '\0' && bits_of(read) == bits_of(expected)) return true;
+  ++t.library_disagrees;
+  print_fault(t, "the C library's strtof disagrees with the oracle", c);
+  print_float("MPFR", expected);
+  print_float("strtof", read);
+  return false;
+}
+
 void check_one(Tally& t, const oracle::DecimalCase& c) {
   ++t.by_kind[static_cast<std::size_t>(c.kind)];
   if (c.text.size() > t.longest) t.longest = c.text.size();
   float expected = 0;
   const bool whole = oracle::decimal_to_binary32(c.text, expected);
-  if (!oracle_is_sound(t, c, whole, expected)) return;
+  if (!oracle_is_sound(t, c, whole, expected) || !library_agrees(t, c, expected)) return;
   ++t.by_class[class_of(expected)];
 
   const Scan got = scan(c.text);
   if (!got.number || !got.consumed) {
     ++t.incomplete;
     print_fault(t, got.number ? "the scan left part of the string" : "the scan read no number", c);
-  }
-  if (got.flags != 0) {
-    ++t.flag_leaks;
-    print_fault(t, "the scan left floating-point flags raised", c);
-    std::printf("    flags %#x\n", got.flags);
   }
   if (got.number && bits_of(got.value) != bits_of(expected)) {
     ++t.differing;
@@ -136,7 +146,7 @@ void print_summary(const oracle::DrawOptions& options, const Tally& t) {
   std::printf("correctly rounded results:");
   for (std::size_t k = 0; k < kClassCount; ++k) std::printf(" %s %" PRIu64 ",", kClassNames[k], t.by_class[k]);
   std::printf("\nvalues that differ from MPFR: %" PRIu64 "\n", t.differing);
-  std::printf("scans that left floating-point flags raised: %" PRIu64 "\n", t.flag_leaks);
+  std::printf("strings where the C library's strtof disagreed with MPFR: %" PRIu64 "\n", t.library_disagrees);
   std::printf("scans that did not read the whole string as one number: %" PRIu64 "\n", t.incomplete);
   std::printf("strings where MPFR disagreed with their construction: %" PRIu64 "\n", t.oracle_faults);
 }
@@ -150,6 +160,7 @@ int main(int argc, char** argv) {
   Tally tally;
   for (std::uint64_t i = 0; i < options->count; ++i) check_one(tally, strings.next());
   print_summary(*options, tally);
-  const bool clean = tally.differing == 0 && tally.flag_leaks == 0 && tally.incomplete == 0 && tally.oracle_faults == 0;
+  const bool clean =
+      tally.differing == 0 && tally.library_disagrees == 0 && tally.incomplete == 0 && tally.oracle_faults == 0;
   return clean ? 0 : 1;
 }

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 
@@ -36,15 +38,15 @@ using ::testing::AssertionSuccess;
 
 // The prompts as a UTF-8 terminal shows them: º is C2 BA, and each line
 // break shows once, as CR LF.
-constexpr std::string_view kPrompts[] = {
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
+const std::string kPrompts[] = {
+    std::string(dialogue_text::kViscosityPrompt100) + "\r\n",
+    std::string(dialogue_text::kErrorPrompt100) + "\r\n",
+    std::string(dialogue_text::kViscosityPrompt210) + "\r\n",
+    std::string(dialogue_text::kErrorPrompt210) + "\r\n",
 };
 const std::vector<std::string_view> kSampleEntries = {"100", "1", "10", "0.1"};
-constexpr std::string_view kSampleLastResult =
-    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol";
+const std::string kSampleLastResult =
+    std::string(dialogue_text::kWeightErrorLabel) + "8.871104" + std::string(dialogue_text::kWeightUnit);
 
 constexpr winsize kScreen{24, 80, 0, 0};
 
@@ -146,7 +148,7 @@ TEST_P(PlainLocaleAtTerminal, ShowsTheOrdinalIndicatorInUtf8) {
 INSTANTIATE_TEST_SUITE_P(Locales, PlainLocaleAtTerminal,
                          ::testing::Values(Locale{"LangC", "LANG=C"}, Locale{"LcAllPosix", "LC_ALL=POSIX"},
                                            Locale{"NoneSet", ""}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput) {
   const TemporaryFile output_file("quinlar-stdout");
@@ -161,9 +163,9 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
   // The terminal's own echo of the entries, then the program's of the key.
   EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\n"));
   const std::string written = output_file.contents();
-  EXPECT_NE(written.find("insert the kinematic viscosity (cSt) of the petroleum oil at 100\xA7" "F (37.78\xA7" "C):\r\n"
-                         "insert the error linked"),
-            std::string::npos)
+  EXPECT_NE(
+      written.find(dialogue_text::with_ordinal(kPrompts[0] + "insert the error linked", dialogue_text::kCp437Ordinal)),
+      std::string::npos)
       << printable(written);
   EXPECT_TRUE(written.ends_with(std::string(kSampleLastResult) + "\r\n")) << printable(written);
 }
@@ -226,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, LineBreaksAtTerminal,
                                            OutputProcessing{"NewlineKept", OPOST},
                                            OutputProcessing{"NewlineFlagWithoutProcessing", ONLCR},
                                            OutputProcessing{"NoProcessing", 0}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 struct FinalKey {
   const char* name;
@@ -267,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinalKey{"AltEnter", "\x1b\r", ""},
                       FinalKey{"SgrMouseClick", "\x1b[<0;10;5M", ""},
                       FinalKey{"X10MouseClick", "\x1b[M !!", ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // An Enter typed ahead, after the last entry's own, waits in the terminal's
 // line buffer, where line mode has already turned its CR into LF.
@@ -334,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartingMode{"NoSignalKeys", ISIG, 0, 0}, StartingMode{"CrNotTurnedIntoNl", 0, ICRNL, 0},
                       StartingMode{"CrIgnored", 0, 0, IGNCR},
                       StartingMode{"Raw", ICANON | ECHO | ISIG | IEXTEN, ICRNL | IXON | BRKINT, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // The program sleeps in a write that the terminal does not take.
 bool blocked_in_write(pid_t pid) {
@@ -393,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EndOfInputAtTerminal,
                                            EndOfInput{"CtrlZAfterANumber", "100\x1a\r"},
                                            EndOfInput{"CtrlD", "\x04"},
                                            EndOfInput{"CtrlDAfterANumber", "100\x04"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 struct ExitPath {
   const char* name;
@@ -453,8 +455,7 @@ TEST_P(ExitPathAtTerminal, LeavesTheTerminalSettingsAsFound) {
   EXPECT_TRUE(SameSettings(settings_before, session.settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ExitPathAtTerminal, ::testing::ValuesIn(kExitPaths),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ExitPathAtTerminal, ::testing::ValuesIn(kExitPaths), test_support::ByName());
 
 // --- job control --------------------------------------------------------------
 
@@ -526,6 +527,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedAtTerminal,
                                            Stop{"SigstopAtTheFinalKey", SIGSTOP, true},
                                            Stop{"SigtstpAtAPrompt", SIGTSTP, false},
                                            Stop{"SigtstpAtTheFinalKey", SIGTSTP, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/dialogue_text.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 #include "terminal/screen_assertions.hpp"
@@ -63,17 +64,17 @@ const Program kDirectHCall{DIRECT_H_CALL_PATH, kTamrel.environment, kTamrel.size
 
 // As a UTF-8 terminal shows them: º is C2 BA, and each line break shows
 // once, as CR LF.
-constexpr std::string_view kQuinlarPrompts[] = {
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):\r\n",
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
-    "insert the error linked to the kinematic viscosity (cSt) at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):\r\n",
+const std::string kQuinlarPrompts[] = {
+    std::string(dialogue_text::kViscosityPrompt100) + "\r\n",
+    std::string(dialogue_text::kErrorPrompt100) + "\r\n",
+    std::string(dialogue_text::kViscosityPrompt210) + "\r\n",
+    std::string(dialogue_text::kErrorPrompt210) + "\r\n",
 };
 // The last of them brings about the floating-point stop.
 constexpr std::string_view kQuinlarStopEntries[] = {"100", "1e38", "10", "0"};
 constexpr std::string_view kQuinlarSampleEntries[] = {"100", "1", "10", "0.1"};
-constexpr std::string_view kQuinlarSampleLastLine =
-    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol\r\n";
+const std::string kQuinlarSampleLastLine =
+    std::string(dialogue_text::kWeightErrorLabel) + "8.871104" + std::string(dialogue_text::kWeightUnit) + "\r\n";
 
 // Each prompt is answered once it is shown and read, up to the one wanted.
 template <std::size_t N>
@@ -101,11 +102,10 @@ AssertionResult quinlar_at_final_key(ScreenSession& t) {
 // --- tamrel's and direct_h_call's waits ----------------------------------------
 
 // º is U+00BA on screen.
-const std::string kTamrelPrompt100 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\xC2\xBA" "F (37.78\xC2\xBA" "C):";
-const std::string kTamrelPrompt210 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\xC2\xBA" "F (98.89\xC2\xBA" "C):";
-const std::string kTamrelSampleWeightLine = " The mean molecular weight of the petroleum oil is 477.951080 g/mol";
+const std::string kTamrelPrompt100(dialogue_text::kViscosityPrompt100);
+const std::string kTamrelPrompt210(dialogue_text::kViscosityPrompt210);
+const std::string kTamrelSampleWeightLine =
+    std::string(dialogue_text::kWeightLabel) + "477.951080" + std::string(dialogue_text::kWeightUnit);
 
 bool shows_inactive_title(const VtermScreen& screen) { return screen.title().starts_with("(Inactive "); }
 

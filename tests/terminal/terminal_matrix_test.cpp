@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -18,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/by_name.hpp"
+#include "support/dialogue_text.hpp"
 #include "terminal/pty_assertions.hpp"
 #include "terminal/pty_session.hpp"
 #include "terminal/screen_assertions.hpp"
@@ -66,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{"Utf8OnLatin1", ScreenCharset::latin1, "100\xC2\xBA" "F", "100\u00C2\u00BAF"},
                       // An 8-bit CSI moves the cursor back to the first column.
                       Decoding{"C1ControlOnLatin1", ScreenCharset::latin1, "abc\x9B" "1Gx", "xbc"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 TEST(ScreenCharsetKeys, SendsATypedCharacterInTheScreensCharset) {
   for (const auto& [charset, sent] :
@@ -124,6 +127,9 @@ struct Cell {
 
 std::string cell_name(const Cell& cell) { return std::string(cell.terminal->name) + "_in_" + cell.locale->name; }
 
+// A parameterised case's name: its cell's.
+constexpr auto kByCellName = [](const auto& test) { return cell_name(test.param); };
+
 std::string described(const Cell& cell) {
   return std::string("TERM=") + (cell.terminal->term != nullptr ? cell.terminal->term : "(unset)") +
          " LANG=" + cell.locale->lang;
@@ -158,30 +164,27 @@ std::vector<std::string> environment(const Cell& cell) {
 
 // As the screen shows them in every locale of the table: each of them has
 // º (Latin-1 at 0xBA, the others as UTF-8).
+// The banner rows both programs have, from its top: the window leaves none on the screen.
 const std::vector<std::string> kBannerTop = {
-    "****************************************************************",
-    "*                                                              *",
-    "*   PROGRAM FOR THE ESTIMATION OF THE MEAN MOLECULAR WEIGHT    *",
-    "*   OF PETROLEUM OILS FROM KINEMATIC VISCOSITY MEASUREMENTS    *",
-};
-const std::string kBannerRule = kBannerTop[0];
-const std::string kBannerBlank = kBannerTop[1];
-const std::string kViscosityPrompt100 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 100\u00BAF (37.78\u00BAC):";
-const std::string kViscosityPrompt210 =
-    "insert the kinematic viscosity (cSt) of the petroleum oil at 210\u00BAF (98.89\u00BAC):";
-const std::string kErrorPrompt100 =
-    "insert the error linked to the kinematic viscosity (cSt) at 100\u00BAF (37.78\u00BAC):";
-const std::string kErrorPrompt210 =
-    "insert the error linked to the kinematic viscosity (cSt) at 210\u00BAF (98.89\u00BAC):";
+    std::string(dialogue_text::kBannerRule), std::string(dialogue_text::kBannerBlank),
+    std::string(dialogue_text::kBannerTitle), std::string(dialogue_text::kBannerSubtitle)};
+
+std::string shown(std::string_view label, std::string_view value, std::string_view unit = "") {
+  return std::string(label) + std::string(value) + std::string(unit);
+}
+
 const std::vector<std::string> kEstimateResults = {
-    " H100 = 416.386597",
-    " VSF = 252.944092",
-    " S = 0.625440",
-    " The mean molecular weight of the petroleum oil is 477.951080 g/mol",
+    shown(dialogue_text::kH100Label, "416.386597"),
+    shown(dialogue_text::kVsfLabel, "252.944092"),
+    shown(dialogue_text::kSLabel, "0.625440"),
+    shown(dialogue_text::kWeightLabel, "477.951080", dialogue_text::kWeightUnit),
 };
-const std::string kErrorResult =
-    " The error associated to the mean molecular weight of the petroleum oil is 8.871104 g/mol";
+const std::string kErrorResult = shown(dialogue_text::kWeightErrorLabel, "8.871104", dialogue_text::kWeightUnit);
+
+template <std::size_t N>
+std::vector<std::string> rows(const std::array<std::string_view, N>& texts) {
+  return {texts.begin(), texts.end()};
+}
 
 std::vector<std::string> concatenated(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> lines;
@@ -191,14 +194,10 @@ std::vector<std::string> concatenated(std::vector<std::vector<std::string>> part
 
 // tamrel after 100 and 10, the entries' own rows aside.
 const std::vector<std::string> kTamrelDialogue =
-    concatenated({kBannerTop, {kBannerBlank, kBannerRule, kViscosityPrompt100, kViscosityPrompt210}, kEstimateResults});
+    concatenated({rows(dialogue_text::kTamrelBanner), rows(dialogue_text::kTamrelPrompts), kEstimateResults});
 // quinlar after 100, 1, 10 and 0.1.
 const std::vector<std::string> kQuinlarDialogue = concatenated(
-    {kBannerTop,
-     {"*                 (error analysis included)                    *", kBannerRule, kViscosityPrompt100,
-      kErrorPrompt100, kViscosityPrompt210, kErrorPrompt210},
-     kEstimateResults,
-     {kErrorResult}});
+    {rows(dialogue_text::kQuinlarBanner), rows(dialogue_text::kQuinlarPrompts), kEstimateResults, {kErrorResult}});
 
 // Each line is a row of its own (trailing blanks aside), in this order.
 AssertionResult ShowsLinesInOrder(const VtermScreen& screen, const std::vector<std::string>& lines) {
@@ -410,21 +409,22 @@ class TamrelEightBitControls : public ::testing::TestWithParam<Cell> {};
 
 TEST_P(TamrelEightBitControls, TakesEachSequenceWhole) { eight_bit_keys_before_the_entry(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TamrelEightBitControls, ::testing::ValuesIn(cells(is_xterm)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Locales, TamrelEightBitControls, ::testing::ValuesIn(cells(is_xterm)), kByCellName);
 
 class TamrelWindowInTerminal : public ::testing::TestWithParam<Cell> {};
 
-TEST_P(TamrelWindowInTerminal, RunsTheDialogueAndCloses) {
-  dialogue_then_alt_f4(GetParam());
+TEST_P(TamrelWindowInTerminal, RunsTheDialogueThenClosesOnAltF4) { dialogue_then_alt_f4(GetParam()); }
+
+TEST_P(TamrelWindowInTerminal, IgnoresKeysBeforeTheEntryThenClosesOnCtrlQ) {
   keys_before_the_entry_then_ctrl_q(GetParam());
-  // Closing cuts the read short, as a break does.
+}
+
+// Closing cuts the read short, as a break does.
+TEST_P(TamrelWindowInTerminal, CtrlQAtTheFirstPromptEndsTheRead) {
   key_at_the_first_prompt(GetParam(), kCtrlQ, ProcessEnd::exited(255));
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, TamrelWindowInTerminal,
-                         ::testing::ValuesIn(cells(takes_a_window)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Matrix, TamrelWindowInTerminal, ::testing::ValuesIn(cells(takes_a_window)), kByCellName);
 
 // --- tamrel on plain streams --------------------------------------------------
 
@@ -450,9 +450,7 @@ TEST_P(TamrelPlainInTerminal, RunsTheDialogueOnPlainStreams) {
   key_at_the_first_prompt(GetParam(), kCtrlC, ProcessEnd::signalled(SIGINT));
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, TamrelPlainInTerminal,
-                         ::testing::ValuesIn(cells(takes_no_window)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Matrix, TamrelPlainInTerminal, ::testing::ValuesIn(cells(takes_no_window)), kByCellName);
 
 // --- quinlar and its final key --------------------------------------------------
 
@@ -526,8 +524,7 @@ TEST_P(QuinlarInTerminal, RunsTheDialogueAndTakesOneWholeFinalKey) {
   for (const FinalKey& key : kFinalKeys) final_key_run(GetParam(), key, &key == &kFinalKeys[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, QuinlarInTerminal, ::testing::ValuesIn(cells(any)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Matrix, QuinlarInTerminal, ::testing::ValuesIn(cells(any)), kByCellName);
 
 // 8-bit control sequences, and the replies a terminal sends unasked (as
 // strings, to their terminator), end the wait as one key without a
@@ -547,7 +544,6 @@ TEST_P(QuinlarEightBitControls, TakesEachSequenceWholeAsTheFinalKey) {
   for (const FinalKey& key : kEightBitFinalKeys) final_key_run(GetParam(), key, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, QuinlarEightBitControls, ::testing::ValuesIn(cells(is_xterm)),
-                         [](const auto& test) { return cell_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Locales, QuinlarEightBitControls, ::testing::ValuesIn(cells(is_xterm)), kByCellName);
 
 }  // namespace

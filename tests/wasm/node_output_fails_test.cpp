@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "support/by_name.hpp"
 #include "support/failed_output.hpp"
 
 namespace {
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kTamrelStopLines, 3, 0},
         FailedOutput{"TamrelReaderGoneAndTheStop", DIRECT_H_CALL_PATH, "", {.output = Output::reader_gone},
                      kTamrelStopLines, 3, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 // Standard error closed at the start is node's /dev/null too: the reports
 // go nowhere and the run ends as a complete one.
@@ -69,6 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedStream{"QuinlarErrorClosed", QUINLAR_PATH, "0\n1\n10\n0.1\n", {.error_output = Output::closed}, "", 0},
         FailedStream{"TamrelErrorClosed", TAMREL_PATH, "0\n10\n", {.error_output = Output::closed}, "", 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 }  // namespace

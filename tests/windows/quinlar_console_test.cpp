@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/by_name.hpp"
 #include "terminal/pty_session.hpp"
 
 namespace {
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FinalKeyInConsole,
                                            // Its CR leaves the cursor in column 1, where it is: nothing to draw.
                                            FinalKey{"Enter", "\r", ""}, FinalKey{"CursorUp", "\x1b[A", ""},
                                            FinalKey{"F1", "\x1bOP", ""}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test_support::ByName());
 
 TEST_F(QuinlarExeInConsole, EchoesTheFinalKeyOnTheConsoleNotIntoRedirectedOutput) {
   const std::string path = ::testing::TempDir() + "quinlar-exe-stdout." + std::to_string(::getpid());

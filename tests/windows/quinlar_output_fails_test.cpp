@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/by_name.hpp"
 #include "support/failed_output.hpp"
 
 namespace {
@@ -35,6 +36,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailedOutput{"NoHandleAndTheStop", QUINLAR_PATH, kStop, {.output = Output::closed}, kStopLines, 3, 0},
         FailedOutput{"ReaderGoneAndTheStop", QUINLAR_PATH, kStop, {.output = Output::reader_gone}, kStopLines, 3,
                      0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
 #include "platform/text_window/win32/win32_view.hpp"
+#include "tests/support/by_name.hpp"
 
 namespace {
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CtrlBreak", typed(L"9") + std::vector<Message>{{WM_KEYDOWN, VK_CANCEL}}, ReadOutcome::break_key, "", "9"},
         Case{"Close", typed(L"4") + std::vector<Message>{{WM_CLOSE, 0}}, ReadOutcome::closed, "", "4"},
         Case{"CloseFromTheSystemMenu", std::vector<Message>{{WM_SYSCOMMAND, SC_CLOSE}}, ReadOutcome::closed, "", ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::ByName());
 
 TEST(Win32View, TitleFollowsTheModel) {
   Opened w;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/terminal/posix/ending_signals.hpp"
-#include "platform/text/text_stream.hpp"
+#include "platform/text/system_io.hpp"
 
 namespace terminal::owner {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/terminal/posix/owner.hpp"
-#include "platform/text/text_stream.hpp"
+#include "platform/text/system_io.hpp"
 #include "platform/text_window/posix/terminal_capabilities.hpp"
 #include "platform/text_window/posix/terminal_view_parts.hpp"
 #include "platform/text_window/window_view.hpp"

@@ -1,15 +1,3 @@
-# Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (package mingw-w64),
-# the compilers with POSIX threads: GoogleTest needs std::mutex, which the
-# win32 thread model lacks. Linked statically, nothing of it needs a DLL.
-set(CMAKE_SYSTEM_NAME Windows)
+# 64-bit Windows, for the windows preset; the shared part is mingw-w64.cmake.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -20,6 +20,11 @@ namespace {
 
 constexpr char kCloseHint[] = "Ctrl+Q close [X]";  // the close key and the close box, in the title bar
 constexpr int kCloseBoxWidth = 3;                  // "[X]" at the right end of the title bar
+// The title keeps a blank column before it and two after it, before the
+// hint or the close box; the hint shows only where the title keeps at
+// least kLeastTitleBesideHint columns beside it.
+constexpr int kTitleSpacing = 3;
+constexpr int kLeastTitleBesideHint = 9;
 
 // xterm's button reports (1000) in its SGR form (1006), which has no limit
 // on the cell's position.
@@ -219,8 +224,9 @@ void TerminalView::draw_title_bar(const TextWindow& window) {
   wattrset(stdscr, look);
   mvwhline(stdscr, 0, 0, ' ', width);
   const int hint = static_cast<int>(sizeof kCloseHint - 1);
-  const bool hint_fits = width >= hint + 12;
-  const int title_room = width - 2 - (hint_fits ? hint + 1 : kCloseBoxWidth + 1);
+  const int beside_hint = width - kTitleSpacing - hint;
+  const bool hint_fits = beside_hint >= kLeastTitleBesideHint;
+  const int title_room = hint_fits ? beside_hint : width - kTitleSpacing - kCloseBoxWidth;
   if (title_room > 0) {
     GlyphLine title;
     glyphs_->decode(window.title(), title);

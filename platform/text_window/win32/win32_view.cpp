@@ -138,6 +138,12 @@ HFONT create_text_font(int dpi, SIZE& cell) {
   return nullptr;
 }
 
+// The caret is a bar along the foot of the cell: an eighth of its height,
+// and never thinner than two pixels.
+constexpr int kCaretShareOfCell = 8;
+constexpr int kThinnestCaret = 2;
+int caret_height(int cell_height) { return std::max(kThinnestCaret, cell_height / kCaretShareOfCell); }
+
 HICON program_icon(int width_metric, int height_metric) {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(OILWEIGHT_PROGRAM_ICON), IMAGE_ICON,
                                        GetSystemMetrics(width_metric), GetSystemMetrics(height_metric), LR_SHARED));
@@ -572,7 +578,7 @@ void Win32View::on_dpi_changed(int dpi, const RECT& suggested) {
 void Win32View::start_caret() {
   caret_wanted_ = true;
   if (has_caret_ || GetFocus() != hwnd_) return;
-  has_caret_ = CreateCaret(hwnd_, nullptr, cell_width_, std::max(2, cell_height_ / 8)) != 0;
+  has_caret_ = CreateCaret(hwnd_, nullptr, cell_width_, caret_height(cell_height_)) != 0;
   place_caret();
   if (has_caret_) ShowCaret(hwnd_);
 }
@@ -580,7 +586,7 @@ void Win32View::start_caret() {
 void Win32View::place_caret() {
   if (!has_caret_ || shown_ == nullptr) return;
   SetCaretPos((shown_->cursor_column() - left_) * cell_width_,
-              (shown_->cursor_row() - top_ + 1) * cell_height_ - std::max(2, cell_height_ / 8));
+              (shown_->cursor_row() - top_ + 1) * cell_height_ - caret_height(cell_height_));
 }
 
 void Win32View::stop_caret() {

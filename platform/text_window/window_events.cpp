@@ -7,29 +7,25 @@ namespace {
 
 using text::Key;
 
+// The control codes of line input.
 constexpr char32_t kCtrlC = 3;
 constexpr char32_t kBackspace = 8;
+constexpr char32_t kEnter = '\r';
 constexpr char32_t kCtrlZ = 26;
+
+// A terminal's own: its Backspace key sends DEL on most systems, and Ctrl+J
+// (LF) ends a line as Enter does.
+constexpr char32_t kLineFeed = '\n';
 constexpr char32_t kEscape = 27;
 constexpr char32_t kDelete = 127;
 
-Event character_event(char32_t c) {
-  const int byte = text::cp1252_byte_for(c);
-  if (byte < 0x20) return {Event::ignored};  // no Windows ANSI code for it
-  return {Event::character, static_cast<unsigned char>(byte)};
-}
-
 Event control_event(char32_t code) {
   switch (code) {
-    case kCtrlC: return {Event::break_key};
     case kCloseKey: return {Event::close};
-    case kCtrlZ: return {Event::end_of_input};
-    case kBackspace:
     case kDelete: return {Event::backspace};
-    case '\r':
-    case '\n': return {Event::enter};
+    case kLineFeed: return {Event::enter};
     case kEscape: return {Event::escape};
-    default: return {Event::ignored};
+    default: return line_control_event(code);
   }
 }
 
@@ -86,6 +82,22 @@ Event event_for(const Key& key) {
     case Key::Kind::other: break;
   }
   return {Event::ignored};
+}
+
+Event character_event(char32_t c) {
+  const int byte = text::cp1252_byte_for(c);
+  if (byte < 0x20) return {Event::ignored};  // no Windows ANSI code for it
+  return {Event::character, static_cast<unsigned char>(byte)};
+}
+
+Event line_control_event(char32_t code) {
+  switch (code) {
+    case kCtrlC: return {Event::break_key};
+    case kBackspace: return {Event::backspace};
+    case kEnter: return {Event::enter};
+    case kCtrlZ: return {Event::end_of_input};
+    default: return {Event::ignored};
+  }
 }
 
 }  // namespace text_window

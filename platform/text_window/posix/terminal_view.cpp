@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/text_window/line_editor.hpp"
 #include "platform/text_window/posix/terminal_capabilities.hpp"
 #include "platform/text_window/posix/terminal_guard.hpp"
 #include "platform/text_window/posix/terminal_view_parts.hpp"
@@ -340,37 +341,38 @@ ReadOutcome TerminalView::read_line(TextWindow& window) {
   draw(window, true);
   for (;;) {
     const Event e = wait_event(Breaks::taken);
-    switch (e.kind) {
-      case Event::character: window.type(e.byte); break;
-      case Event::backspace: window.backspace(); break;
-      case Event::enter: window.enter(); break;
-      case Event::end_of_input: window.end_input(); break;
-      case Event::break_key: return ReadOutcome::break_key;
-      case Event::close:
-      case Event::alt_f4:
-      case Event::terminal_gone: return ReadOutcome::closed;
-      case Event::click:
-      case Event::release:
-        if (close_box_clicked(e)) return ReadOutcome::closed;
-        continue;
-      case Event::scroll:
-        scroll_view(e.direction);
+    switch (edit_line(window, e)) {
+      case LineStep::typing:
+        follow_typing(window);
         draw(window, true);
-        continue;
-      case Event::resize: frame_.valid = false; break;
-      case Event::escape:
-      case Event::ignored: continue;
+        break;
+      case LineStep::line_ready:
+        follow_cursor(window);
+        draw(window, false);
+        return ReadOutcome::line_ready;
+      case LineStep::break_key: return ReadOutcome::break_key;
+      case LineStep::other:
+        if (closes_window(e)) return ReadOutcome::closed;
+        move_view(window, e, true);
+        break;
     }
-    if (e.kind == Event::character || e.kind == Event::backspace) {
-      follow_typing(window);
-    } else {
-      follow_cursor(window);
-    }
-    if (!window.needs_line()) {
-      draw(window, false);
-      return ReadOutcome::line_ready;
-    }
-    draw(window, true);
+  }
+}
+
+bool TerminalView::closes_window(const Event& e) {
+  return e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone || close_box_clicked(e);
+}
+
+// Scrolling, and a new size, which draws all of the window again.
+void TerminalView::move_view(const TextWindow& window, const Event& e, bool caret) {
+  if (e.kind == Event::scroll) {
+    scroll_view(e.direction);
+    draw(window, caret);
+  }
+  if (e.kind == Event::resize) {
+    frame_.valid = false;
+    follow_cursor(window);
+    draw(window, caret);
   }
 }
 
@@ -390,17 +392,8 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
   draw(window, false);
   for (;;) {
     const Event e = wait_event(Breaks::taken);
-    if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
-    if (close_box_clicked(e)) return;
-    if (e.kind == Event::scroll) {
-      scroll_view(e.direction);
-      draw(window, false);
-    }
-    if (e.kind == Event::resize) {
-      frame_.valid = false;
-      follow_cursor(window);
-      draw(window, false);
-    }
+    if (closes_window(e)) return;
+    move_view(window, e, false);
   }
 }
 

@@ -49,6 +49,9 @@ class TerminalView {
   enum class Breaks { taken, left_pending };
   void take_terminal_again();
   bool close_box_clicked(const Event& e);
+  // Closing, the close key, Alt+F4 or the terminal gone.
+  bool closes_window(const Event& e);
+  void move_view(const TextWindow& window, const Event& e, bool caret);
   // The next key, signal or hang-up.
   Event wait_event(Breaks breaks);
 

@@ -12,6 +12,7 @@
 
 #include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
+#include "platform/text_window/window_events.hpp"
 
 namespace text_window {
 
@@ -73,6 +74,7 @@ class Win32View {
   void run_loop();
   void finish(ReadOutcome outcome);
   void on_character(wchar_t c);
+  void on_line_event(const Event& e);
   void on_close();
   void end_session();
   void on_size();

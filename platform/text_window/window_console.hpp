@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/text/text_stream.hpp"
-#include "platform/text_window/console.hpp"
 #include "platform/text_window/program_file.hpp"
+#include "platform/text_window/program_io.hpp"
 #include "platform/text_window/text_window.hpp"
 #include "platform/text_window/window_view.hpp"
 
@@ -16,7 +16,7 @@ inline constexpr int kBreakStatus = 255;
 // standard input, or a write of standard output or standard error.
 inline constexpr int kOutputFailedStatus = 1;
 
-class WindowConsole final : public Console {
+class WindowConsole final : public ProgramIo {
  public:
   explicit WindowConsole(const ProgramFile& file);
   // False when the terminal cannot show the window.
@@ -42,7 +42,7 @@ class WindowConsole final : public Console {
 // "caption: text", and nothing waits at the end. Output that could not be
 // written and input that could not be read are reported at the end, as
 // report_stream_failures() says them, with kOutputFailedStatus.
-class PlainConsole final : public Console {
+class PlainConsole final : public ProgramIo {
  public:
   explicit PlainConsole(const ProgramFile& file);
   void write(std::string_view text) override { out_.write(text); }

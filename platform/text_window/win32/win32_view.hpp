@@ -41,8 +41,8 @@ class Win32View {
   void wait_until_closed(const TextWindow& window);
   // The system's box, owned by no window: modal for the program's task once
   // the window is open, for the whole system before. Closing the window is
-  // not acted on while it is up; the session ending while it is up (or
-  // before) closes it.
+  // not acted on while it is up. False when the session ended while it
+  // was up (or before).
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
   // The window once the first output has opened it; tests post it messages.

@@ -113,7 +113,7 @@ int TextInput::get() {
     if (position_ == length_ && !refill()) break;
     const unsigned char c = buffer_[position_++];
     if (c == '\r') continue;
-    if (c == 26) break;
+    if (c == kCtrlZ) break;
     return c;
   }
   ended_ = true;

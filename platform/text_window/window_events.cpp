@@ -1,17 +1,17 @@
 #include "platform/text_window/window_events.hpp"
 
 #include "platform/text/code_pages.hpp"
+#include "platform/text/end_of_input.hpp"
 
 namespace text_window {
 namespace {
 
 using text::Key;
 
-// The control codes of line input.
+// The control codes of line input, with text::kCtrlZ.
 constexpr char32_t kCtrlC = 3;
 constexpr char32_t kBackspace = 8;
 constexpr char32_t kEnter = '\r';
-constexpr char32_t kCtrlZ = 26;
 
 // A terminal's own: its Backspace key sends DEL on most systems, and Ctrl+J
 // (LF) ends a line as Enter does.
@@ -95,7 +95,7 @@ Event line_control_event(char32_t code) {
     case kCtrlC: return {Event::break_key};
     case kBackspace: return {Event::backspace};
     case kEnter: return {Event::enter};
-    case kCtrlZ: return {Event::end_of_input};
+    case text::kCtrlZ: return {Event::end_of_input};
     default: return {Event::ignored};
   }
 }

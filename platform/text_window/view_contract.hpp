@@ -13,7 +13,7 @@
 namespace text_window {
 
 template <class View>
-concept TextWindowView = std::default_initializable<View> && std::destructible<View> &&
+concept TextWindowView = std::default_initializable<View> &&
     requires(View& view, TextWindow& reading, const TextWindow& shown, std::string_view text, int status) {
   // Takes what the view needs of its host. False when the window cannot be
   // shown there: nothing was changed, and the program runs on the plain

@@ -30,15 +30,15 @@ constexpr std::string_view kPromptV2 =
 // The Windows runtime writes a negative zero without its sign.
 constexpr number_io::NegativeZero kNegativeZero = number_io::NegativeZero::drop_sign;
 
-void dialogue(text_window::Console& console) {
+void dialogue(text_window::ProgramIo& io) {
   float v1 = 0.0f, v2 = 0.0f, h11 = 0.0f, mm = 0.0f, ff = 0.0f, sss = 0.0f;
   double v11 = 0.0, v22 = 0.0;
   model::EstimateChain chain{};
 
-  for (const std::string_view line : kBanner) console.write(line);
-  prompt_and_read(console, console, kPromptV1, v1);
-  prompt_and_read(console, console, kPromptV2, v2);
-  console.write("\n\n");
+  for (const std::string_view line : kBanner) io.write(line);
+  prompt_and_read(io, io, kPromptV1, v1);
+  prompt_and_read(io, io, kPromptV2, v2);
+  io.write("\n\n");
 
   v11 = v1;
   v22 = v2;
@@ -49,10 +49,10 @@ void dialogue(text_window::Console& console) {
   mm = fpu::narrow_to_float(chain.m);
   sss = fpu::narrow_to_float(chain.ss);
 
-  print_result(console, " H100 = ", h11, kNegativeZero, " \n");
-  print_result(console, " VSF = ", ff, kNegativeZero, " \n");
-  print_result(console, " S = ", sss, kNegativeZero, " \n\n");
-  print_result(console, " The mean molecular weight of the petroleum oil is ", mm, kNegativeZero, " g/mol\n");
+  print_result(io, " H100 = ", h11, kNegativeZero, " \n");
+  print_result(io, " VSF = ", ff, kNegativeZero, " \n");
+  print_result(io, " S = ", sss, kNegativeZero, " \n\n");
+  print_result(io, " The mean molecular weight of the petroleum oil is ", mm, kNegativeZero, " g/mol\n");
 }
 
 }  // namespace
@@ -60,4 +60,5 @@ void dialogue(text_window::Console& console) {
 // The model's logarithm reports come up as message boxes.
 void model::deliver_fault_report(const char* text) { text_window::show_report(text); }
 
-int main() { return text_window::run_program(dialogue); }
+// The name is the program's own where the system cannot tell its file's path.
+int main() { return text_window::run_program("tamrel", dialogue); }

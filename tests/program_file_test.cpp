@@ -99,6 +99,14 @@ TEST(ProgramFile, ScriptPathAndName) {
   }
 }
 
+// The host's path wins over the program's own name, which stands in only
+// where the host cannot tell the path.
+TEST(ProgramFile, RunningProgramIsTheHostsPath) {
+  const ProgramFile file = ProgramFile::running("fallback");
+  EXPECT_EQ(file.name(), "program_file_test");
+  EXPECT_TRUE(file.title().ends_with("/program_file_test")) << file.title();
+}
+
 TEST(CodePage1252, FromUtf8) {
   struct Case {
     std::string utf8;

@@ -7,4 +7,8 @@ namespace text {
 // byte (0 to 255).
 inline constexpr int kEnd = -1;
 
+// Ctrl+Z (SUB) ends the input where it is read, as DOS and Windows read
+// text: in a stream, and typed on the text window's line.
+inline constexpr unsigned char kCtrlZ = 26;
+
 }  // namespace text

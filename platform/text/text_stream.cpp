@@ -3,13 +3,6 @@
 #include "platform/text/system_io.hpp"
 
 namespace text {
-namespace {
-
-// Ctrl+Z: the byte that ended a text stream's input in the DOS runtime.
-constexpr unsigned char kEndOfFileByte = 26;
-
-}  // namespace
-
 void report_failure(TextOutput& err, std::string_view program, std::string_view what_failed, int error) {
   err.write(program);
   if (!what_failed.empty()) {
@@ -117,7 +110,7 @@ int TextInput::get() {
     if (position_ == length_ && !refill()) break;
     const unsigned char c = buffer_[position_++];
     if (c == '\r') continue;
-    if (c == kEndOfFileByte) break;
+    if (c == kCtrlZ) break;
     return c;
   }
   ended_ = true;

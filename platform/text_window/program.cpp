@@ -16,39 +16,40 @@ namespace {
 
 // Where show_report() sends the model's reports. The model hands them to a
 // free function (model::deliver_fault_report), which has no way to be given
-// the console, so run_in() leaves this here while the program's main runs.
+// the program's input and output, so run_in() leaves this here while the
+// program's main runs.
 struct ReportChannel {
-  Console& console;
+  ProgramIo& io;
   std::string_view caption;
 };
 const ReportChannel* g_reports = nullptr;
 
-void show_stop_box(Console& console, std::string_view caption, fpu::Trap trap) {
+void show_stop_box(ProgramIo& io, std::string_view caption, fpu::Trap trap) {
   char text[64] = "Floating Point: ";
   std::strncat(text, stop_exception_name(trap), sizeof text - std::strlen(text) - 1);
-  console.stop_box(caption, text, text::kStopStatus);
+  io.stop_box(caption, text, text::kStopStatus);
 }
 
 // The boxes are captioned with `caption`.
-int run_in(Console& console, std::string_view caption, void (*program_main)(Console&)) {
-  const ReportChannel reports{console, caption};
+int run_in(ProgramIo& io, std::string_view caption, void (*program_main)(ProgramIo&)) {
+  const ReportChannel reports{io, caption};
   g_reports = &reports;
-  const fpu::Trap trap = text::run_until_fpu_stop([&] { program_main(console); });
+  const fpu::Trap trap = text::run_until_fpu_stop([&] { program_main(io); });
   g_reports = nullptr;
   if (trap != fpu::Trap::none) {
-    show_stop_box(console, caption, trap);
-    console.vanish();
+    show_stop_box(io, caption, trap);
+    io.vanish();
     return text::kStopStatus;
   }
-  return console.end_and_wait();
+  return io.end_and_wait();
 }
 
 }  // namespace
 
-int run_program(void (*program_main)(Console& console)) {
+int run_program(std::string_view name, void (*program_main)(ProgramIo& io)) {
   text::reserve_standard_descriptors();
   text::take_terminal_locale();
-  const ProgramFile file;
+  const ProgramFile file = ProgramFile::running(name);
   if (streams_reach_a_person()) {
     WindowConsole window(file);
     // A box is captioned as Windows names the file, ".exe" and all.
@@ -59,6 +60,6 @@ int run_program(void (*program_main)(Console& console)) {
   return run_in(plain, file.name(), program_main);
 }
 
-void show_report(const char* text) { g_reports->console.message_box(g_reports->caption, text); }
+void show_report(const char* text) { g_reports->io.message_box(g_reports->caption, text); }
 
 }  // namespace text_window

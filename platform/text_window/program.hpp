@@ -3,7 +3,9 @@
 // boxes for the program's reports, and the end step.
 #pragma once
 
-#include "platform/text_window/console.hpp"
+#include <string_view>
+
+#include "platform/text_window/program_io.hpp"
 
 namespace text_window {
 
@@ -14,7 +16,8 @@ namespace text_window {
 // platform/text/program_end.hpp). A break key while a read waits (once the inactive
 // window it leaves is closed), or closing the window before the end step,
 // ends the program from within with text::kBreakStatus.
-int run_program(void (*program_main)(Console& console));
+// The program is called `name` where its host cannot tell its file's path.
+int run_program(std::string_view name, void (*program_main)(ProgramIo& io));
 
 // Shows a report in a message box captioned with the program's file name
 // (after the last slash of its path, with any extension) while

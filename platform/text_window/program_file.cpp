@@ -64,6 +64,12 @@ std::string_view last_part(std::string_view path, ProgramFile::PathStyle style) 
 
 }  // namespace
 
+ProgramFile ProgramFile::running(std::string_view fallback_name) {
+  char buffer[kMaxPath];
+  const ProgramPath running = running_program_path(buffer);
+  return ProgramFile(running.path.empty() ? fallback_name : running.path, running.style);
+}
+
 ProgramFile::ProgramFile(std::string_view path, PathStyle style) {
   title_length_ = copy_safely(path, title_, kMaxTitle);
   file_name_length_ = copy_safely(last_part(path, style), name_, kMaxTitle);

@@ -11,14 +11,18 @@ namespace text_window {
 class ProgramFile {
  public:
   static constexpr std::size_t kMaxTitle = 79;
+  // Room for the path of the running program file, as its host gives it.
+  static constexpr std::size_t kMaxPath = 4096;
 
-  // Reads the path of the running program file.
-  ProgramFile();
   // How the system writes paths: Windows separates folders with either
   // slash, and its program files end in ".exe", which the name leaves out
   // as the module name does; a script that loads a WebAssembly program
   // (tamrel.js, tamrel.html) is named without its extension in the same way.
   enum class PathStyle { posix, windows, script };
+  // The running program's file, from the path its host gives
+  // (running_program_path()); named `fallback_name` where the host cannot
+  // tell the path.
+  static ProgramFile running(std::string_view fallback_name);
   // For a given path; used by the above and by tests.
   explicit ProgramFile(std::string_view path, PathStyle style = PathStyle::posix);
 
@@ -38,5 +42,14 @@ class ProgramFile {
   std::size_t name_length_ = 0;
   std::size_t file_name_length_ = 0;
 };
+
+// Each host's own part (text_window/<host>/program_path.cpp): the path of
+// the running program file in UTF-8, its text in `buffer`, and how the host
+// writes paths; an empty path where the host cannot tell it.
+struct ProgramPath {
+  std::string_view path;
+  ProgramFile::PathStyle style;
+};
+ProgramPath running_program_path(char (&buffer)[ProgramFile::kMaxPath]);
 
 }  // namespace text_window

@@ -4,14 +4,14 @@
 
 #include "platform/text/program_end.hpp"
 #include "platform/text/text_stream.hpp"
-#include "platform/text_window/console.hpp"
 #include "platform/text_window/program_file.hpp"
+#include "platform/text_window/program_io.hpp"
 #include "platform/text_window/text_window.hpp"
 #include "platform/text_window/window_view.hpp"
 
 namespace text_window {
 
-class WindowConsole final : public Console {
+class WindowConsole final : public ProgramIo {
  public:
   explicit WindowConsole(const ProgramFile& file);
   // False when the terminal cannot show the window.
@@ -37,7 +37,7 @@ class WindowConsole final : public Console {
 // "caption: text", and nothing waits at the end. Output that could not be
 // written and input that could not be read are reported at the end, as
 // report_stream_failures() says them, with text::kStreamFailedStatus.
-class PlainConsole final : public Console {
+class PlainConsole final : public ProgramIo {
  public:
   explicit PlainConsole(const ProgramFile& file);
   void write(std::string_view text) override { out_.write(text); }

@@ -1,35 +1,31 @@
 #include "platform/text_window/window_events.hpp"
 
 #include "platform/text/code_pages.hpp"
+#include "platform/text/end_of_input.hpp"
 
 namespace text_window {
 namespace {
 
 using text::Key;
 
+// The control codes of line input, with text::kCtrlZ.
 constexpr char32_t kCtrlC = 3;
 constexpr char32_t kBackspace = 8;
-constexpr char32_t kCtrlZ = 26;
+constexpr char32_t kEnter = '\r';
+
+// A terminal's own: its Backspace key sends DEL on most systems, and Ctrl+J
+// (LF) ends a line as Enter does.
+constexpr char32_t kLineFeed = '\n';
 constexpr char32_t kEscape = 27;
 constexpr char32_t kDelete = 127;
 
-Event character_event(char32_t c) {
-  const int byte = text::cp1252_byte_for(c);
-  if (byte < 0x20) return {Event::ignored};  // no Windows ANSI code for it
-  return {Event::character, static_cast<unsigned char>(byte)};
-}
-
 Event control_event(char32_t code) {
   switch (code) {
-    case kCtrlC: return {Event::break_key};
     case kCloseKey: return {Event::close};
-    case kCtrlZ: return {Event::end_of_input};
-    case kBackspace:
     case kDelete: return {Event::backspace};
-    case '\r':
-    case '\n': return {Event::enter};
+    case kLineFeed: return {Event::enter};
     case kEscape: return {Event::escape};
-    default: return {Event::ignored};
+    default: return line_control_event(code);
   }
 }
 
@@ -86,6 +82,22 @@ Event event_for(const Key& key) {
     case Key::Kind::other: break;
   }
   return {Event::ignored};
+}
+
+Event character_event(char32_t c) {
+  const int byte = text::cp1252_byte_for(c);
+  if (byte < 0x20) return {Event::ignored};  // no Windows ANSI code for it
+  return {Event::character, static_cast<unsigned char>(byte)};
+}
+
+Event line_control_event(char32_t code) {
+  switch (code) {
+    case kCtrlC: return {Event::break_key};
+    case kBackspace: return {Event::backspace};
+    case kEnter: return {Event::enter};
+    case text::kCtrlZ: return {Event::end_of_input};
+    default: return {Event::ignored};
+  }
 }
 
 }  // namespace text_window

@@ -35,6 +35,15 @@ struct Event {
 // input has no use for it.
 inline constexpr char32_t kCloseKey = 17;  // Ctrl+Q
 
+// The event of a terminal's key.
 Event event_for(const text::Key& key);
+
+// The keys of line input, whichever host they come from. A typed character
+// is its Windows ANSI code; one that character set lacks, or a control
+// code, means nothing.
+Event character_event(char32_t c);
+// Ctrl+C, Backspace, Enter (CR) and Ctrl+Z, which a terminal sends and
+// Windows hands a window (WM_CHAR) alike; any other code means nothing here.
+Event line_control_event(char32_t code);
 
 }  // namespace text_window

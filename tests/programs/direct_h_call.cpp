@@ -10,17 +10,17 @@
 
 namespace {
 
-void call_h(text_window::Console& console) {
-  console.write("H(0.4)\n");
+void call_h(text_window::ProgramIo& io) {
+  io.write("H(0.4)\n");
   const float h = fpu::narrow_to_float(model::H(0.4));
   char number[number_io::kDisplayCapacity];
   const std::size_t n = number_io::format_displayed(h, number_io::NegativeZero::drop_sign, number);
-  console.write(std::string_view(number, n));
-  console.write("\n");
+  io.write(std::string_view(number, n));
+  io.write("\n");
 }
 
 }  // namespace
 
 void model::deliver_fault_report(const char* text) { text_window::show_report(text); }
 
-int main() { return text_window::run_program(call_h); }
+int main() { return text_window::run_program("direct_h_call", call_h); }

@@ -9,6 +9,9 @@
 // The kinds of event the module knows (platform/text_window/web/browser_view.cpp).
 const kEvent = {character: 1, backspace: 2, enter: 3, endOfInput: 4, breakKey: 5, close: 6};
 const kKindUnit = 0x200000;
+// The window's cells (TextWindow::kRows and kColumns, platform/text_window/text_window.hpp).
+const kRows = 25;
+const kColumns = 80;
 
 function makeTextWindow(frame) {
   const titleText = frame.querySelector('.title-text');
@@ -16,10 +19,10 @@ function makeTextWindow(frame) {
   const area = frame.querySelector('.text-area');
   const caret = frame.querySelector('.caret');
   const rows = [];
-  for (let r = 0; r < 25; ++r) {
+  for (let r = 0; r < kRows; ++r) {
     const row = document.createElement('div');
     row.className = 'row';
-    row.textContent = ' '.repeat(80);
+    row.textContent = ' '.repeat(kColumns);
     area.insertBefore(row, caret);
     rows.push(row);
   }
@@ -137,8 +140,7 @@ function makeTextWindow(frame) {
     frame.classList.toggle('inactive', !active);
     caret.style.top = `calc(${cursorRow} * var(--cell-height))`;
     caret.style.left = `${cursorColumn}ch`;
-    caret.hidden = !caretOn;
-    // The view follows the cursor.
+    // The view follows the cursor: a hidden caret cannot be scrolled into view, so it is shown for that.
     caret.hidden = false;
     caret.scrollIntoView({block: 'nearest', inline: 'nearest'});
     caret.hidden = !caretOn;

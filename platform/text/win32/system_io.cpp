@@ -19,6 +19,10 @@ HANDLE handle_of(int fd) {
   }
 }
 
+// The most one ReadFile or WriteFile call moves: a console can refuse a
+// larger transfer for want of memory of its own.
+constexpr DWORD kMostPerCall = 0x10000;
+
 bool is_console(HANDLE handle) {
   DWORD mode;
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
@@ -28,7 +32,7 @@ bool is_console(HANDLE handle) {
 int write_bytes(HANDLE handle, const char* data, std::size_t size) {
   while (size > 0) {
     DWORD written = 0;
-    const DWORD chunk = size > 0x10000 ? 0x10000 : static_cast<DWORD>(size);
+    const DWORD chunk = size > kMostPerCall ? kMostPerCall : static_cast<DWORD>(size);
     if (WriteFile(handle, data, chunk, &written, nullptr) == 0) return static_cast<int>(GetLastError());
     if (written == 0) return ERROR_WRITE_FAULT;  // no progress, and no reason given
     data += written;
@@ -74,7 +78,7 @@ bool is_terminal(int fd) noexcept { return is_console(handle_of(fd)); }
 
 ReadResult read_some(int fd, unsigned char* buffer, std::size_t size) noexcept {
   DWORD got = 0;
-  const DWORD wanted = size > 0x10000 ? 0x10000 : static_cast<DWORD>(size);
+  const DWORD wanted = size > kMostPerCall ? kMostPerCall : static_cast<DWORD>(size);
   if (ReadFile(handle_of(fd), buffer, wanted, &got, nullptr) != 0) return {static_cast<std::size_t>(got), 0};
   // A pipe whose writer has gone has simply ended.
   const DWORD error = GetLastError();

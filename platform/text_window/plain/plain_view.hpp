@@ -7,6 +7,7 @@
 
 #include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
+#include "platform/text_window/view_contract.hpp"
 
 namespace text_window {
 
@@ -20,5 +21,9 @@ class PlainView {
   void wait_until_closed(const TextWindow&) {}
   bool message_box(const TextWindow&, std::string_view, std::string_view) { return false; }
 };
+
+static_assert(TextWindowView<PlainView>);
+// The view of a build that names this header (platform/CMakeLists.txt).
+using WindowView = PlainView;
 
 }  // namespace text_window

@@ -4,10 +4,9 @@
 
 namespace text_window {
 
-ProgramFile::ProgramFile() {
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
-  *this = ProgramFile(n > 0 ? std::string_view(path, static_cast<std::size_t>(n)) : std::string_view("tamrel"));
+ProgramPath running_program_path(char (&buffer)[ProgramFile::kMaxPath]) {
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+  return {std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), ProgramFile::PathStyle::posix};
 }
 
 }  // namespace text_window

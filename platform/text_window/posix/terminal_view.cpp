@@ -12,6 +12,7 @@
 
 #include "platform/terminal/posix/owner.hpp"
 #include "platform/text/system_io.hpp"
+#include "platform/text_window/line_editor.hpp"
 #include "platform/text_window/posix/terminal_capabilities.hpp"
 #include "platform/text_window/posix/terminal_view_parts.hpp"
 #include "platform/text_window/window_view.hpp"
@@ -23,6 +24,11 @@ namespace owner = terminal::owner;
 
 constexpr char kCloseHint[] = "Ctrl+Q close [X]";  // the close key and the close box, in the title bar
 constexpr int kCloseBoxWidth = 3;                  // "[X]" at the right end of the title bar
+// The title keeps a blank column before it and two after it, before the
+// hint or the close box; the hint shows only where the title keeps at
+// least kLeastTitleBesideHint columns beside it.
+constexpr int kTitleSpacing = 3;
+constexpr int kLeastTitleBesideHint = 9;
 
 // xterm's button reports (1000) in its SGR form (1006), which has no limit
 // on the cell's position.
@@ -237,8 +243,9 @@ void TerminalView::draw_title_bar(const TextWindow& window) {
   wattrset(stdscr, look);
   mvwhline(stdscr, 0, 0, ' ', width);
   const int hint = static_cast<int>(sizeof kCloseHint - 1);
-  const bool hint_fits = width >= hint + 12;
-  const int title_room = width - 2 - (hint_fits ? hint + 1 : kCloseBoxWidth + 1);
+  const int beside_hint = width - kTitleSpacing - hint;
+  const bool hint_fits = beside_hint >= kLeastTitleBesideHint;
+  const int title_room = hint_fits ? beside_hint : width - kTitleSpacing - kCloseBoxWidth;
   if (title_room > 0) {
     GlyphLine title;
     glyphs_->decode(window.title(), title);
@@ -352,37 +359,38 @@ ReadOutcome TerminalView::read_line(TextWindow& window) {
   draw(window, true);
   for (;;) {
     const Event e = wait_event(Breaks::taken);
-    switch (e.kind) {
-      case Event::character: window.type(e.byte); break;
-      case Event::backspace: window.backspace(); break;
-      case Event::enter: window.enter(); break;
-      case Event::end_of_input: window.end_input(); break;
-      case Event::break_key: return ReadOutcome::break_key;
-      case Event::close:
-      case Event::alt_f4:
-      case Event::terminal_gone: return ReadOutcome::closed;
-      case Event::click:
-      case Event::release:
-        if (close_box_clicked(e)) return ReadOutcome::closed;
-        continue;
-      case Event::scroll:
-        scroll_view(e.direction);
+    switch (edit_line(window, e)) {
+      case LineStep::typing:
+        follow_typing(window);
         draw(window, true);
-        continue;
-      case Event::resize: frame_.valid = false; break;
-      case Event::escape:
-      case Event::ignored: continue;
+        break;
+      case LineStep::line_ready:
+        follow_cursor(window);
+        draw(window, false);
+        return ReadOutcome::line_ready;
+      case LineStep::break_key: return ReadOutcome::break_key;
+      case LineStep::other:
+        if (closes_window(e)) return ReadOutcome::closed;
+        move_view(window, e, true);
+        break;
     }
-    if (e.kind == Event::character || e.kind == Event::backspace) {
-      follow_typing(window);
-    } else {
-      follow_cursor(window);
-    }
-    if (!window.needs_line()) {
-      draw(window, false);
-      return ReadOutcome::line_ready;
-    }
-    draw(window, true);
+  }
+}
+
+bool TerminalView::closes_window(const Event& e) {
+  return e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone || close_box_clicked(e);
+}
+
+// Scrolling, and a new size, which draws all of the window again.
+void TerminalView::move_view(const TextWindow& window, const Event& e, bool caret) {
+  if (e.kind == Event::scroll) {
+    scroll_view(e.direction);
+    draw(window, caret);
+  }
+  if (e.kind == Event::resize) {
+    frame_.valid = false;
+    follow_cursor(window);
+    draw(window, caret);
   }
 }
 
@@ -402,17 +410,8 @@ void TerminalView::wait_until_closed(const TextWindow& window) {
   draw(window, false);
   for (;;) {
     const Event e = wait_event(Breaks::taken);
-    if (e.kind == Event::close || e.kind == Event::alt_f4 || e.kind == Event::terminal_gone) return;
-    if (close_box_clicked(e)) return;
-    if (e.kind == Event::scroll) {
-      scroll_view(e.direction);
-      draw(window, false);
-    }
-    if (e.kind == Event::resize) {
-      frame_.valid = false;
-      follow_cursor(window);
-      draw(window, false);
-    }
+    if (closes_window(e)) return;
+    move_view(window, e, false);
   }
 }
 

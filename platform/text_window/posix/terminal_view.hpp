@@ -12,6 +12,7 @@
 #include "platform/text_window/posix/terminal_glyphs.hpp"
 #include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
+#include "platform/text_window/view_contract.hpp"
 #include "platform/text_window/window_events.hpp"
 #include "platform/text_window/window_layout.hpp"
 
@@ -24,31 +25,30 @@ class TerminalView {
   TerminalView(const TerminalView&) = delete;
   TerminalView& operator=(const TerminalView&) = delete;
 
-  // Takes over the terminal on standard input and output (alternate
+  // The view's members are as TextWindowView (view_contract.hpp) says.
+  // Opening takes over the terminal on standard input and output (alternate
   // screen, keys one at a time, mouse) and the signals that end the
-  // program, which give the terminal back first; closing the window by a
-  // signal ends the program with `closing_status`. False if the terminal
-  // cannot be driven or cannot show the window; then nothing was changed.
+  // program, which give the terminal back first and end it with
+  // `closing_status`; it fails if the terminal cannot be driven or cannot
+  // show the window. Closing gives the terminal back as it was found.
   bool open(int closing_status);
-  // The status for closing by a signal from now on.
   void set_closing_status(int status);
-  // Gives the terminal back as it was found. Safe to call more than once.
   void close();
 
-  // Draws the window, its view scrolled so that the cursor is visible.
   void show(const TextWindow& window);
-  // Line input until the window has a line for the program to read.
   ReadOutcome read_line(TextWindow& window);
-  // The inactive window: scrolling only, until it is closed.
   void wait_until_closed(const TextWindow& window);
-  // A modal box over the window; the window is drawn again once confirmed.
-  // Returns false if the window was closed (the terminal went away) meanwhile.
+  // The window is drawn again once the box is confirmed. False only when
+  // the terminal went away meanwhile.
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
  private:
   enum class Breaks { taken, left_pending };
   void take_terminal_again();
   bool close_box_clicked(const Event& e);
+  // Closing, the close key, Alt+F4 or the terminal gone.
+  bool closes_window(const Event& e);
+  void move_view(const TextWindow& window, const Event& e, bool caret);
   // The next key, signal or hang-up.
   Event wait_event(Breaks breaks);
 
@@ -88,5 +88,9 @@ class TerminalView {
   };
   Frame frame_{};
 };
+
+static_assert(TextWindowView<TerminalView>);
+// The view of a build that names this header (platform/CMakeLists.txt).
+using WindowView = TerminalView;
 
 }  // namespace text_window

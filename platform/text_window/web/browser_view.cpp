@@ -8,6 +8,7 @@
 #include "platform/text/code_pages.hpp"
 #include "platform/text/utf8.hpp"
 #include "platform/text/web/host.hpp"
+#include "platform/text_window/line_editor.hpp"
 #include "platform/text_window/window_view.hpp"
 
 namespace text_window {
@@ -71,11 +72,18 @@ void draw_rows(const TextWindow& window, bool caret) {
             window.cursor_column(), caret ? 1 : 0, window.active() ? 1 : 0);
 }
 
-// A typed character in Windows ANSI; one the character set lacks is refused
-// as the Win32 view refuses it.
-void type_character(TextWindow& window, char32_t character) {
-  const int byte = text::cp1252_byte_for(character);
-  if (byte >= 0x20) window.type(static_cast<unsigned char>(byte));
+// What the page hands on, as the window's event.
+Event event_of(int page_event) {
+  const char32_t character = static_cast<char32_t>(page_event % kKindUnit);
+  switch (static_cast<PageEvent>(page_event / kKindUnit)) {
+    case PageEvent::character: return character_event(character);
+    case PageEvent::backspace: return {Event::backspace};
+    case PageEvent::enter: return {Event::enter};
+    case PageEvent::end_of_input: return {Event::end_of_input};
+    case PageEvent::break_key: return {Event::break_key};
+    case PageEvent::close: return {Event::close};
+  }
+  return {Event::ignored};
 }
 
 }  // namespace
@@ -101,15 +109,14 @@ void BrowserView::show(const TextWindow& window) { draw(window, false); }
 ReadOutcome BrowserView::read_line(TextWindow& window) {
   draw(window, true);
   for (;;) {
-    const int event = page_next_event(0);
-    const char32_t character = static_cast<char32_t>(event % kKindUnit);
-    switch (static_cast<PageEvent>(event / kKindUnit)) {
-      case PageEvent::character: type_character(window, character); break;
-      case PageEvent::backspace: window.backspace(); break;
-      case PageEvent::enter: window.enter(); draw(window, false); return ReadOutcome::line_ready;
-      case PageEvent::end_of_input: window.end_input(); draw(window, false); return ReadOutcome::line_ready;
-      case PageEvent::break_key: draw(window, false); return ReadOutcome::break_key;
-      case PageEvent::close: return ReadOutcome::closed;
+    const Event e = event_of(page_next_event(0));
+    switch (edit_line(window, e)) {
+      case LineStep::typing: break;
+      case LineStep::line_ready: draw(window, false); return ReadOutcome::line_ready;
+      case LineStep::break_key: draw(window, false); return ReadOutcome::break_key;
+      case LineStep::other:
+        if (e.kind == Event::close) return ReadOutcome::closed;
+        break;  // a character that Windows ANSI lacks
     }
     draw(window, true);
   }

@@ -11,6 +11,7 @@
 
 #include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
+#include "platform/text_window/view_contract.hpp"
 
 namespace text_window {
 
@@ -21,20 +22,19 @@ class BrowserView {
   BrowserView(const BrowserView&) = delete;
   BrowserView& operator=(const BrowserView&) = delete;
 
-  // False when the host has no page with a window to draw in.
+  // The view's members are as TextWindowView (view_contract.hpp) says.
+  // Opening fails when the host has no page with a window to draw in;
+  // closing takes the window off the page.
   bool open(int closing_status);
   void set_closing_status(int status) { closing_status_ = status; }
-  // Takes the window off the page. Safe to call more than once.
   void close();
 
-  // Draws the cells, the cursor and the title; the view follows the cursor.
+  // Draws the cells, the cursor and the title.
   void show(const TextWindow& window);
-  // Line input until the window has a line for the program to read.
   ReadOutcome read_line(TextWindow& window);
-  // The inactive window: scrolling only, until it is closed.
   void wait_until_closed(const TextWindow& window);
-  // A modal box over the window. Always true: closing the window while it
-  // is up ends the program with the closing status.
+  // Always true: closing the window while the box is up ends the program
+  // with the closing status.
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
  private:
@@ -43,5 +43,9 @@ class BrowserView {
   bool opened_ = false;
   int closing_status_ = 0;
 };
+
+static_assert(TextWindowView<BrowserView>);
+// The view of a build that names this header (platform/CMakeLists.txt).
+using WindowView = BrowserView;
 
 }  // namespace text_window

@@ -21,11 +21,10 @@ EM_JS(int, host_program_path, (int under_node, char* out, int size), {
 
 namespace text_window {
 
-ProgramFile::ProgramFile() {
-  char path[4096];
-  const int n = std::min<int>(host_program_path(text::web::runs_under_node(), path, sizeof path), sizeof path - 1);
-  *this = ProgramFile(n > 0 ? std::string_view(path, static_cast<std::size_t>(n)) : std::string_view("tamrel"),
-                      PathStyle::script);
+ProgramPath running_program_path(char (&buffer)[ProgramFile::kMaxPath]) {
+  const int whole = host_program_path(text::web::runs_under_node() ? 1 : 0, buffer, sizeof buffer);
+  const int n = std::min<int>(whole, sizeof buffer - 1);
+  return {std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), ProgramFile::PathStyle::script};
 }
 
 }  // namespace text_window

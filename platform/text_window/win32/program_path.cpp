@@ -6,15 +6,13 @@ namespace text_window {
 
 // The path comes in UTF-16 and is kept in UTF-8, as on the other systems,
 // so that no character is lost to the ANSI code page on the way.
-ProgramFile::ProgramFile() {
+ProgramPath running_program_path(char (&buffer)[ProgramFile::kMaxPath]) {
   wchar_t wide[MAX_PATH * 4];
   const DWORD units = GetModuleFileNameW(nullptr, wide, sizeof wide / sizeof wide[0]);
-  char path[sizeof wide / sizeof wide[0] * 3];
   const int n = units == 0 ? 0
-                           : WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(units), path, sizeof path,
+                           : WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(units), buffer, sizeof buffer,
                                                  nullptr, nullptr);
-  *this = ProgramFile(n > 0 ? std::string_view(path, static_cast<std::size_t>(n)) : std::string_view("tamrel"),
-                      PathStyle::windows);
+  return {std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), ProgramFile::PathStyle::windows};
 }
 
 }  // namespace text_window

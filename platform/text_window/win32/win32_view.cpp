@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text/code_pages.hpp"
+#include "platform/text_window/line_editor.hpp"
 #include "platform/text_window/win32/program_icon.h"
 #include "platform/text_window/window_view.hpp"
 
@@ -12,7 +13,6 @@ namespace text_window {
 namespace {
 
 constexpr wchar_t kClassName[] = L"OilweightTextWindow";
-constexpr wchar_t kCtrlC = 3, kBackspace = 8, kEnter = 13, kCtrlZ = 26;
 // Room for a title or a box's text in UTF-16.
 constexpr int kWideCapacity = 1024;
 
@@ -137,6 +137,12 @@ HFONT create_text_font(int dpi, SIZE& cell) {
   }
   return nullptr;
 }
+
+// The caret is a bar along the foot of the cell: an eighth of its height,
+// and never thinner than two pixels.
+constexpr int kCaretShareOfCell = 8;
+constexpr int kThinnestCaret = 2;
+int caret_height(int cell_height) { return std::max(kThinnestCaret, cell_height / kCaretShareOfCell); }
 
 HICON program_icon(int width_metric, int height_metric) {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(OILWEIGHT_PROGRAM_ICON), IMAGE_ICON,
@@ -293,7 +299,7 @@ LRESULT Win32View::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_PAINT: paint(); return 0;
     case WM_CHAR: on_character(static_cast<wchar_t>(w)); return 0;
     case WM_KEYDOWN:
-      if (w == VK_CANCEL && state_ == State::reading) finish(ReadOutcome::break_key);  // Ctrl+Break
+      if (w == VK_CANCEL) on_line_event({Event::break_key});  // Ctrl+Break
       return 0;
     case WM_CLOSE: on_close(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
@@ -339,25 +345,24 @@ void Win32View::end_session() {
   PostQuitMessage(closing_status_);
 }
 
+// WM_CHAR's codes below 32 are the control keys, as a terminal sends them;
+// a character outside the Basic Multilingual Plane comes as two surrogate
+// halves, which Windows ANSI lacks.
 void Win32View::on_character(wchar_t c) {
+  const auto code = static_cast<char32_t>(c);
+  on_line_event(code < 0x20 ? line_control_event(code) : character_event(code));
+}
+
+void Win32View::on_line_event(const Event& e) {
   if (state_ != State::reading || reading_ == nullptr) return;
   TextWindow& window = *reading_;
-  if (c == kCtrlC) {
+  const LineStep step = edit_line(window, e);
+  if (step == LineStep::break_key) {
     finish(ReadOutcome::break_key);
     return;
   }
-  if (c == kBackspace) {
-    window.backspace();
-  } else if (c == kEnter) {
-    window.enter();
-  } else if (c == kCtrlZ) {
-    window.end_input();
-  } else if (c >= 32) {
-    const int byte = text::cp1252_byte_for(static_cast<char32_t>(c));
-    if (byte >= 32) window.type(static_cast<unsigned char>(byte));
-  }
   show(window);
-  if (!window.needs_line()) finish(ReadOutcome::line_ready);
+  if (step == LineStep::line_ready) finish(ReadOutcome::line_ready);
 }
 
 // --- painting -------------------------------------------------------------------------
@@ -572,7 +577,7 @@ void Win32View::on_dpi_changed(int dpi, const RECT& suggested) {
 void Win32View::start_caret() {
   caret_wanted_ = true;
   if (has_caret_ || GetFocus() != hwnd_) return;
-  has_caret_ = CreateCaret(hwnd_, nullptr, cell_width_, std::max(2, cell_height_ / 8)) != 0;
+  has_caret_ = CreateCaret(hwnd_, nullptr, cell_width_, caret_height(cell_height_)) != 0;
   place_caret();
   if (has_caret_) ShowCaret(hwnd_);
 }
@@ -580,7 +585,7 @@ void Win32View::start_caret() {
 void Win32View::place_caret() {
   if (!has_caret_ || shown_ == nullptr) return;
   SetCaretPos((shown_->cursor_column() - left_) * cell_width_,
-              (shown_->cursor_row() - top_ + 1) * cell_height_ - std::max(2, cell_height_ / 8));
+              (shown_->cursor_row() - top_ + 1) * cell_height_ - caret_height(cell_height_));
 }
 
 void Win32View::stop_caret() {

@@ -12,6 +12,8 @@
 
 #include "platform/text_window/read_outcome.hpp"
 #include "platform/text_window/text_window.hpp"
+#include "platform/text_window/view_contract.hpp"
+#include "platform/text_window/window_events.hpp"
 
 namespace text_window {
 
@@ -22,27 +24,25 @@ class Win32View {
   Win32View(const Win32View&) = delete;
   Win32View& operator=(const Win32View&) = delete;
 
-  // Registers the window class; the window itself opens with the first
-  // output. The session ending leaves whichever loop runs: a waiting read
-  // ends as closed, a box returns false, the inactive state ends; the
-  // caller then ends the program with the status closing gives there,
-  // `closing_status` (as set last). False if the class cannot be registered.
+  // The view's members are as TextWindowView (view_contract.hpp) says.
+  // Opening registers the window class (it fails if the class cannot be
+  // registered); the window itself opens with the first output. The
+  // session ending leaves whichever loop runs: a waiting read ends as
+  // closed, a box returns false, the inactive state ends; the caller then
+  // ends the program with the status closing gives there, `closing_status`
+  // (as set last). Closing destroys the window.
   bool open(int closing_status);
   void set_closing_status(int status) { closing_status_ = status; }
-  // Destroys the window. Safe to call more than once.
   void close();
 
-  // Paints what changed since the last call, the view scrolled so that the
-  // cursor is visible; on screen when this returns.
+  // Paints what changed since the last call.
   void show(const TextWindow& window);
-  // Line input until the window has a line for the program to read.
   ReadOutcome read_line(TextWindow& window);
-  // The inactive window: scrolling only, until it is closed.
   void wait_until_closed(const TextWindow& window);
   // The system's box, owned by no window: modal for the program's task once
   // the window is open, for the whole system before. Closing the window is
-  // not acted on while it is up. True once confirmed; false when the
-  // session ended while it was up (or before).
+  // not acted on while it is up. False when the session ended while it
+  // was up (or before).
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
   // The window once the first output has opened it; tests post it messages.
@@ -73,6 +73,7 @@ class Win32View {
   void run_loop();
   void finish(ReadOutcome outcome);
   void on_character(wchar_t c);
+  void on_line_event(const Event& e);
   void on_close();
   void end_session();
   void on_size();
@@ -116,5 +117,9 @@ class Win32View {
   bool painted_valid_ = false;
   char title_[TextWindow::kTitleCapacity + 1]{};
 };
+
+static_assert(TextWindowView<Win32View>);
+// The view of a build that names this header (platform/CMakeLists.txt).
+using WindowView = Win32View;
 
 }  // namespace text_window

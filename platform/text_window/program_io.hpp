@@ -1,12 +1,12 @@
-// What the text window program sees of its surroundings: the text window that
-// carries its standard streams, and message boxes.
+// The text window program's input and output: the text window that carries
+// its standard streams (or the plain streams themselves), and message boxes.
 #pragma once
 
 #include <string_view>
 
 namespace text_window {
 
-class Console {
+class ProgramIo {
  public:
 
   // Standard output and standard error: Windows ANSI text, on screen when
@@ -27,7 +27,7 @@ class Console {
   virtual void vanish() = 0;
 
  protected:
-  ~Console() = default;  // never owned through this interface
+  ~ProgramIo() = default;  // never owned through this interface
 };
 
 }  // namespace text_window

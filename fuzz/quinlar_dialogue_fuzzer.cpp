@@ -22,6 +22,7 @@
 #include "fpu/environment.hpp"
 #include "model/model.hpp"
 #include "platform/text/code_pages.hpp"
+#include "platform/text/end_of_input.hpp"
 #include "platform/text/program_end.hpp"
 #include "platform/text/text_stream.hpp"
 #include "quinlar/dialogue.hpp"
@@ -190,7 +191,7 @@ Outcome run(const std::uint8_t* data, std::size_t size) {
 // The bytes the input stream hands on: CRs dropped, nothing from byte 26 on.
 std::string as_stream_sees_it(const std::uint8_t* data, std::size_t size) {
   std::string seen;
-  for (std::size_t i = 0; i < size && data[i] != 26; ++i) {
+  for (std::size_t i = 0; i < size && data[i] != text::kCtrlZ; ++i) {
     if (data[i] != '\r') seen += static_cast<char>(data[i]);
   }
   return seen;

@@ -15,8 +15,8 @@ namespace console::host {
 enum class Mode { line, key };
 
 // Captures the settings of the terminal on standard input, for
-// restore_terminal() to put back, at exit too. False when there is no
-// terminal there, or none whose settings can be had.
+// restore_terminal() to put back (input_modes.cpp has it done at exit too).
+// False when there is no terminal there, or none whose settings can be had.
 bool capture_terminal();
 // Sets a mode on the captured terminal.
 void set_mode(Mode mode);

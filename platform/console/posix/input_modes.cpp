@@ -7,8 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/console/host.hpp"
 #include "platform/terminal/posix/owner.hpp"
 
@@ -16,8 +14,6 @@ namespace console {
 namespace {
 
 namespace owner = terminal::owner;
-
-void restore_at_exit() { restore_terminal(); }
 
 // The dialogue runs on the shell's own screen: nothing to write when the
 // terminal is given back. The mode has to go on again after any stop, so
@@ -57,7 +53,6 @@ bool capture_terminal() {
   termios found{};
   if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &found) != 0) return false;
   owner::take(found, console_policy());
-  std::atexit(restore_at_exit);
   return true;
 }
 

@@ -8,8 +8,6 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-
 #include "platform/console/host.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/web/host.hpp"
@@ -50,8 +48,6 @@ void apply(ScriptMode mode) noexcept {
   g_changed = mode != kFound;
 }
 
-void restore_at_exit() { restore_terminal(); }
-
 }  // namespace
 
 void restore_terminal() noexcept {
@@ -62,9 +58,7 @@ namespace host {
 
 bool capture_terminal() {
   if (!text::is_terminal(text::kStandardInput)) return false;
-  const bool captured = !text::web::runs_under_node() || node_capture_terminal() != 0;
-  if (captured) std::atexit(restore_at_exit);
-  return captured;
+  return !text::web::runs_under_node() || node_capture_terminal() != 0;
 }
 
 // Under node the entries are read in the mode the terminal was found in

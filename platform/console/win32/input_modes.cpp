@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "platform/console/host.hpp"
 #include "platform/text/system_io.hpp"
 
@@ -29,8 +27,6 @@ BOOL WINAPI on_console_event(DWORD) {
   return FALSE;
 }
 
-void restore_at_exit() { restore_terminal(); }
-
 }  // namespace
 
 void restore_terminal() noexcept {
@@ -45,7 +41,6 @@ bool capture_terminal() {
   }
   g_captured = 1;
   SetConsoleCtrlHandler(on_console_event, TRUE);
-  std::atexit(restore_at_exit);
   return true;
 }
 

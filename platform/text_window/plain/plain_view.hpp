@@ -11,7 +11,7 @@
 
 namespace text_window {
 
-class PlainView {
+class PlainView : public ViewBase {
  public:
   bool open(int) { return false; }
   void set_closing_status(int) {}

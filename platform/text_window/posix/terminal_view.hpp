@@ -18,12 +18,9 @@
 
 namespace text_window {
 
-class TerminalView {
+class TerminalView : public ViewBase {
  public:
-  TerminalView() = default;
   ~TerminalView();
-  TerminalView(const TerminalView&) = delete;
-  TerminalView& operator=(const TerminalView&) = delete;
 
   // The view's members are as TextWindowView (view_contract.hpp) says.
   // Opening takes over the terminal on standard input and output (alternate

@@ -91,7 +91,7 @@ Event event_of(int page_event) {
 bool streams_reach_a_person() { return !text::web::runs_under_node() && page_has_window() != 0; }
 
 bool BrowserView::open(int closing_status) {
-  closing_status_ = closing_status;
+  set_closing_status(closing_status);
   opened_ = streams_reach_a_person();
   return opened_;
 }
@@ -142,7 +142,7 @@ bool BrowserView::message_box(const TextWindow& window, std::string_view caption
   }
   if (page_message_box(caption.data(), static_cast<int>(caption.size()), utf8_text, static_cast<int>(length)) == 0) {
     close();
-    std::exit(closing_status_);
+    std::exit(closing_status());
   }
   return true;
 }

@@ -15,18 +15,14 @@
 
 namespace text_window {
 
-class BrowserView {
+class BrowserView : public ViewKeepingClosingStatus {
  public:
-  BrowserView() = default;
   ~BrowserView() { close(); }
-  BrowserView(const BrowserView&) = delete;
-  BrowserView& operator=(const BrowserView&) = delete;
 
   // The view's members are as TextWindowView (view_contract.hpp) says.
   // Opening fails when the host has no page with a window to draw in;
   // closing takes the window off the page.
   bool open(int closing_status);
-  void set_closing_status(int status) { closing_status_ = status; }
   void close();
 
   // Draws the cells, the cursor and the title.
@@ -41,7 +37,6 @@ class BrowserView {
   void draw(const TextWindow& window, bool caret);
 
   bool opened_ = false;
-  int closing_status_ = 0;
 };
 
 static_assert(TextWindowView<BrowserView>);

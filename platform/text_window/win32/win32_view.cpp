@@ -161,7 +161,7 @@ bool streams_reach_a_person() { return !is_file_or_pipe(STD_INPUT_HANDLE) && !is
 Win32View::~Win32View() { close(); }
 
 bool Win32View::open(int closing_status) {
-  closing_status_ = closing_status;
+  set_closing_status(closing_status);
   if (registered_) return true;
   WNDCLASSEXW c{};
   c.cbSize = sizeof c;
@@ -342,7 +342,7 @@ void Win32View::on_close() {
 // code, with the status closing gives where it is.
 void Win32View::end_session() {
   session_ended_ = true;
-  PostQuitMessage(closing_status_);
+  PostQuitMessage(closing_status());
 }
 
 // WM_CHAR's codes below 32 are the control keys, as a terminal sends them;

@@ -17,12 +17,9 @@
 
 namespace text_window {
 
-class Win32View {
+class Win32View : public ViewKeepingClosingStatus {
  public:
-  Win32View() = default;
   ~Win32View();
-  Win32View(const Win32View&) = delete;
-  Win32View& operator=(const Win32View&) = delete;
 
   // The view's members are as TextWindowView (view_contract.hpp) says.
   // Opening registers the window class (it fails if the class cannot be
@@ -32,8 +29,10 @@ class Win32View {
   // ends the program with the status closing gives there, `closing_status`
   // (as set last). Closing destroys the window.
   bool open(int closing_status);
-  void set_closing_status(int status) { closing_status_ = status; }
   void close();
+  // The window, from the first output until closing; tests post it
+  // messages.
+  HWND handle() const { return hwnd_; }
 
   // Paints what changed since the last call.
   void show(const TextWindow& window);
@@ -44,9 +43,6 @@ class Win32View {
   // not acted on while it is up. False when the session ended while it
   // was up (or before).
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
-
-  // The window once the first output has opened it; tests post it messages.
-  HWND handle() const { return hwnd_; }
 
  private:
   enum class State { busy, reading, inactive, in_box };
@@ -98,7 +94,6 @@ class Win32View {
 
   HWND hwnd_ = nullptr;
   bool registered_ = false;
-  int closing_status_ = 0;
   Font font_;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   int cell_width_ = 8, cell_height_ = 16;

@@ -37,6 +37,7 @@ class Selection {
   void clear();
 
   bool empty() const { return anchor_ == end_; }
+  bool operator==(const Selection&) const = default;
   bool contains(int row, int column) const;
   // The columns selected in a row, [from, to); empty where none are.
   struct Columns {

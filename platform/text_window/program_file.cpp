@@ -92,9 +92,9 @@ std::size_t shorten_in_the_middle(std::string_view text, char* out, std::size_t 
     std::memcpy(out + used, part.data(), part.size());
     used += part.size();
   };
-  append(text.substr(0, head_bytes));
+  append({text.data(), head_bytes});
   if (fit.shortened) append(kTitleEllipsis);
-  append(text.substr(tail_start_byte));
+  append({text.data() + tail_start_byte, text.size() - tail_start_byte});
   return used;
 }
 

@@ -17,20 +17,33 @@ TEST(ProgramFile, TitleAndName) {
     std::string title;
     std::string name;
   };
-  const std::string long_dir = "/" + std::string(74, 'd') + "/";  // 76 bytes
+  const auto d = [](std::size_t n) { return std::string(n, 'd'); };
+  const auto numbers = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "\u6570";
+    return text;
+  };
+  const std::string long_dir = "/" + d(74) + "/";  // 76 bytes
   const Case cases[] = {
       {"/usr/bin/tamrel", "/usr/bin/tamrel", "tamrel"},
       {"tamrel", "tamrel", "tamrel"},
-      // 79 bytes at most; the name comes from the whole path.
-      {long_dir + "tamrel", long_dir + "tam", "tamrel"},
-      {long_dir + std::string(10, 'x') + "/tamrel", long_dir + "xxx", "tamrel"},
-      // "é" is two bytes: the cut never falls inside it.
-      {long_dir + "ta\xC3\xA9l", long_dir + "ta", "ta\xC3\xA9l"},
-      {long_dir + "t\xC3\xA9l", long_dir + "t\xC3\xA9", "t\xC3\xA9l"},
+      // 79 bytes at most: a longer path keeps its first ten bytes and its
+      // end, so that the title always ends with the file name.
+      {long_dir + "tam", long_dir + "tam", "tam"},
+      {long_dir + "tamrel", "/" + d(9) + "..." + d(59) + "/tamrel", "tamrel"},
+      {long_dir + std::string(10, 'x') + "/tamrel", "/" + d(9) + "..." + d(48) + "/xxxxxxxxxx/tamrel", "tamrel"},
+      // "é" is two bytes, "数" three: neither cut ever falls inside one.
+      {"/" + d(8) + "\xC3\xA9" + numbers(30) + "/tamrelx", "/" + d(8) + "..." + numbers(19) + "/tamrelx", "tamrelx"},
+      {long_dir + "ta\xC3\xA9l", "/" + d(9) + "..." + d(60) + "/ta\xC3\xA9l", "ta\xC3\xA9l"},
       {"/tmp/a\x1b]2;owned\x07/tamrel", "/tmp/a?]2;owned?/tamrel", "tamrel"},
-      {"/tmp/\xC2\x9B" "31m/x", "/tmp/?31m/x", "x"},  // C1 control in UTF-8: one character
-      {"/tmp/\xC2\x85\xC2\x9F/z\xC2\x80", "/tmp/?" "?/z?", "z?"},  // one '?' for each
-      {"/tmp/\xFF\xFEx/y\x7F", "/tmp/??x/y?", "y?"},     // not UTF-8; DEL
+      {"/tmp/\xC2\x9B"
+       "31m/x",
+       "/tmp/?31m/x", "x"},  // C1 control in UTF-8: one character
+      {"/tmp/\xC2\x85\xC2\x9F/z\xC2\x80",
+       "/tmp/?"
+       "?/z?",
+       "z?"},                                         // one '?' for each
+      {"/tmp/\xFF\xFEx/y\x7F", "/tmp/??x/y?", "y?"},  // not UTF-8; DEL
   };
   for (const Case& c : cases) {
     const ProgramFile file(c.path);
@@ -66,6 +79,12 @@ TEST(ProgramFile, WindowsPathAndName) {
     EXPECT_EQ(file.file_name(), c.file_name) << c.path;
     EXPECT_EQ(file.name(), c.name) << c.path;
   }
+  // Where "Extract All" puts the zip's files, the title keeps the file name.
+  const ProgramFile extracted(
+      "C:\\users\\technician-lab\\Downloads\\oilweight-0.1.0-win64\\oilweight-0.1.0-win64\\tamrel.exe",
+      ProgramFile::PathStyle::windows);
+  EXPECT_EQ(extracted.title(), "C:\\users\\t...b\\Downloads\\oilweight-0.1.0-win64\\oilweight-0.1.0-win64\\tamrel.exe");
+  EXPECT_EQ(extracted.file_name(), "tamrel.exe");
   // The same path is one file name on POSIX systems, where a backslash is
   // part of it, and ".exe" is not taken off there.
   const ProgramFile posix("/tmp/a\\b.exe");
@@ -114,11 +133,11 @@ TEST(CodePage1252, FromUtf8) {
   };
   const Case cases[] = {
       {"tamrel", "tamrel"},
-      {"t\xC3\xA9l\xC2\xBA", "t\xE9l\xBA"},        // é º
-      {"\xE2\x82\xAC\xE2\x80\x94", "\x80\x97"},    // € —, from the 0x80 row
-      {"\xE4\xB8\xAD|\xF0\x9F\x98\x80", "?|?"},    // no code there
-      {"a\xC3", "a?"},                             // cut short
-      {"\x80z", "?z"},                             // a stray continuation byte
+      {"t\xC3\xA9l\xC2\xBA", "t\xE9l\xBA"},      // é º
+      {"\xE2\x82\xAC\xE2\x80\x94", "\x80\x97"},  // € —, from the 0x80 row
+      {"\xE4\xB8\xAD|\xF0\x9F\x98\x80", "?|?"},  // no code there
+      {"a\xC3", "a?"},                           // cut short
+      {"\x80z", "?z"},                           // a stray continuation byte
   };
   for (const Case& c : cases) {
     char out[32];

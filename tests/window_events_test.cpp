@@ -90,4 +90,22 @@ TEST_P(KeyMeaning, IsTheWindowsEvent) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyMeaning, ::testing::ValuesIn(kMeanings), test_support::ByName());
 
+// In a view with a selection of its own, Ctrl+C copies while text is
+// selected; with nothing selected it is the break key still, and the other
+// keys of line input mean what they always do.
+TEST(LineControlWithSelection, CtrlCCopiesOnlyWhileTextIsSelected) {
+  struct Case {
+    char32_t code;
+    bool selected;
+    Event::Kind kind;
+  } const cases[] = {
+      {3, true, Event::copy},      {3, false, Event::break_key},    {'\r', true, Event::enter},
+      {8, true, Event::backspace}, {26, true, Event::end_of_input}, {1, true, Event::ignored},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text_window::line_control_event(c.code, c.selected).kind, c.kind)
+        << static_cast<int>(c.code) << (c.selected ? " with" : " without") << " a selection";
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/text/utf8.hpp"
+#include "platform/text_window/window_layout.hpp"
 
 namespace text_window {
 namespace {
@@ -62,6 +63,41 @@ std::string_view last_part(std::string_view path, ProgramFile::PathStyle style) 
   return slash == std::string_view::npos ? path : std::string_view(path.data() + slash + 1, path.size() - slash - 1);
 }
 
+// Marks where a title was shortened; plain ASCII, which every host's title
+// can show as it is.
+constexpr std::string_view kTitleEllipsis = "...";
+
+// Copies text that fits in `capacity` bytes whole; a longer one keeps its
+// beginning and its end (the file name) with kTitleEllipsis between, as a
+// title bar too short for a title shows it, each character taking its
+// bytes for columns. `text` is valid UTF-8. Returns the length written.
+// The program makes its one ProgramFile as it starts; the buffers are static
+// so that a page's small stack does not have to hold them.
+std::size_t shorten_in_the_middle(std::string_view text, char* out, std::size_t capacity) {
+  static int lengths[ProgramFile::kMaxPath];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(lengths[count++])) {
+    lengths[count] = static_cast<int>(text::utf8::decode(text.substr(i)).length);
+  }
+  const layout::TitleFit fit =
+      layout::fit_title(lengths, count, static_cast<int>(capacity), static_cast<int>(kTitleEllipsis.size()));
+  std::size_t head_bytes = 0, tail_start_byte = 0;
+  for (std::size_t c = 0; c < count; ++c) {
+    const auto length = static_cast<std::size_t>(lengths[c]);
+    if (c < fit.head) head_bytes += length;
+    if (c < fit.tail_start) tail_start_byte += length;
+  }
+  std::size_t used = 0;
+  const auto append = [&](std::string_view part) {
+    std::memcpy(out + used, part.data(), part.size());
+    used += part.size();
+  };
+  append({text.data(), head_bytes});
+  if (fit.shortened) append(kTitleEllipsis);
+  append({text.data() + tail_start_byte, text.size() - tail_start_byte});
+  return used;
+}
+
 }  // namespace
 
 ProgramFile ProgramFile::running(std::string_view fallback_name) {
@@ -71,7 +107,9 @@ ProgramFile ProgramFile::running(std::string_view fallback_name) {
 }
 
 ProgramFile::ProgramFile(std::string_view path, PathStyle style) {
-  title_length_ = copy_safely(path, title_, kMaxTitle);
+  static char safe_path[kMaxPath];
+  const std::size_t safe_length = copy_safely(path, safe_path, kMaxPath);
+  title_length_ = shorten_in_the_middle(std::string_view(safe_path, safe_length), title_, kMaxTitle);
   file_name_length_ = copy_safely(last_part(path, style), name_, kMaxTitle);
   const std::string_view whole(name_, file_name_length_);
   name_length_ = name_length(whole, style);

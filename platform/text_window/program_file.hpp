@@ -26,8 +26,11 @@ class ProgramFile {
   // For a given path; used by the above and by tests.
   explicit ProgramFile(std::string_view path, PathStyle style = PathStyle::posix);
 
-  // At most kMaxTitle bytes, cut only between characters, with every
-  // control character replaced so that it can go to a terminal as it is.
+  // At most kMaxTitle bytes, with every control character replaced so that
+  // it can go to a terminal as it is. A longer path is shortened in the
+  // middle, between characters, to its first ten bytes, "..." and as much of
+  // its end as fits: the title always ends with the file name, as a title
+  // bar too narrow for it shows it (layout::fit_title).
   std::string_view title() const { return {title_, title_length_}; }
   // The file name: the part of the whole path after its last slash (on
   // Windows either slash), kept and made safe as the title is.

@@ -100,4 +100,9 @@ Event line_control_event(char32_t code) {
   }
 }
 
+Event line_control_event(char32_t code, bool text_selected) {
+  if (code == kCtrlC && text_selected) return {Event::copy};
+  return line_control_event(code);
+}
+
 }  // namespace text_window

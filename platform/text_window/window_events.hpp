@@ -24,6 +24,7 @@ struct Event {
     scroll,
     click,    // the left button pressed
     release,  // the left button released (or, in the oldest reports, any button)
+    copy,     // the selected text to the clipboard, in a view that keeps a selection
     ignored
   } kind;
   unsigned char byte = 0;         // character: its Windows ANSI code
@@ -45,5 +46,9 @@ Event character_event(char32_t c);
 // Ctrl+C, Backspace, Enter (CR) and Ctrl+Z, which a terminal sends and
 // Windows hands a window (WM_CHAR) alike; any other code means nothing here.
 Event line_control_event(char32_t code);
+// The same in a view that keeps a selection of its own: Ctrl+C copies while
+// some text is selected, and is the break key only while none is, so that
+// the read's break key stays where nothing is there to copy.
+Event line_control_event(char32_t code, bool text_selected);
 
 }  // namespace text_window

@@ -26,6 +26,7 @@ using text_window::Win32View;
 struct Message {
   UINT kind;
   WPARAM w;
+  LPARAM l = 0;
 };
 
 Message ch(wchar_t c) { return {WM_CHAR, c}; }
@@ -65,7 +66,7 @@ std::wstring title_of(HWND window) {
 }
 
 void post_all(HWND window, const std::vector<Message>& messages) {
-  for (const Message& m : messages) ASSERT_NE(PostMessageW(window, m.kind, m.w, 0), 0);
+  for (const Message& m : messages) ASSERT_NE(PostMessageW(window, m.kind, m.w, m.l), 0);
 }
 
 // The window opens at the first output; its messages are posted while no
@@ -105,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Digits", typed(L"100") + kEnter, ReadOutcome::line_ready, "100\n", "100"},
         Case{"Backspace", typed(L"12\b3") + kEnter, ReadOutcome::line_ready, "13\n", "13"},
         Case{"BackspaceOnEmptyLine", typed(L"\b\b7") + kEnter, ReadOutcome::line_ready, "7\n", "7"},
-        Case{"OtherControlsIgnored", typed(L"1\t\x01\x1b" L"2") + kEnter, ReadOutcome::line_ready, "12\n", "12"},
+        Case{"OtherControlsIgnored",
+             typed(L"1\t\x01\x1b"
+                   L"2") +
+                 kEnter,
+             ReadOutcome::line_ready, "12\n", "12"},
         // Windows ANSI: º is 0xBA, the euro sign 0x80; a character it lacks is refused.
         Case{"AnsiCharacters", typed(L"\u00BA\u20AC\u30A2x") + kEnter, ReadOutcome::line_ready, "\xBA\x80x\n",
              "\xBA\x80x"},
@@ -366,9 +371,8 @@ TEST(Win32View, MouseWheelScrollsTheView) {
   };
   std::vector<std::function<void()>> actions;
   for (const Turn& t : turns) {
-    actions.push_back([&, t] {
-      PostMessageW(window, t.message, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(t.delta))), 0);
-    });
+    actions.push_back(
+        [&, t] { PostMessageW(window, t.message, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(t.delta))), 0); });
     actions.push_back([&, t] {
       EXPECT_EQ(scroll_position(window, SB_VERT), t.top) << t.delta;
       EXPECT_EQ(scroll_position(window, SB_HORZ), t.left) << t.delta;
@@ -400,6 +404,164 @@ TEST(Win32View, FontFollowsTheDpi) {
   EXPECT_EQ(facts_of(font_of(window)).metrics.tmHeight, height);
   EXPECT_FALSE(has_style(window, WS_VSCROLL));
   EXPECT_FALSE(has_style(window, WS_HSCROLL));
+}
+
+// --- selecting and copying ---------------------------------------------------------
+
+std::wstring clipboard_text() {
+  std::wstring text = L"(no text)";
+  if (OpenClipboard(nullptr) == 0) return L"(the clipboard cannot be opened)";
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = wide;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void set_clipboard_text(const std::wstring& text) {
+  ASSERT_NE(OpenClipboard(nullptr), 0);
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+// The mouse at the left edge of a cell, halfway down it: the place before that cell.
+struct Cell {
+  int row, column;
+};
+
+std::vector<Message> drag(HWND window, Cell from, Cell to) {
+  const SIZE cell = cell_size(window);
+  const auto at = [&](Cell c) { return MAKELPARAM(c.column * cell.cx, c.row * cell.cy + cell.cy / 2); };
+  return {{WM_LBUTTONDOWN, MK_LBUTTON, at(from)}, {WM_MOUSEMOVE, MK_LBUTTON, at(to)}, {WM_LBUTTONUP, 0, at(to)}};
+}
+
+const std::vector<Message> kCtrlC = {ch(L'\x03')};
+const std::vector<Message> kCtrlInsert = {{WM_KEYDOWN, VK_INSERT}};
+const std::vector<Message> kMenuCopy = {{WM_SYSCOMMAND, Win32View::kCopyCommand}};
+const std::vector<Message> kMenuSelectAll = {{WM_SYSCOMMAND, Win32View::kSelectAllCommand}};
+
+// The results as the window shows them: º is 0xBA in Windows ANSI and
+// U+00BA on the clipboard.
+struct Results : Opened {
+  Results() {
+    model.write(
+        " at 100 \xBA"
+        "F\r\n");
+    model.write(" The mean molecular weight is 35386178\r\n");
+    view.show(model);
+  }
+};
+
+// Ctrl+Insert is read with the keyboard's state, where Ctrl is held down.
+class CtrlHeld {
+ public:
+  CtrlHeld() {
+    GetKeyboardState(before_);
+    BYTE held[256];
+    std::copy_n(before_, 256, held);
+    held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+    SetKeyboardState(held);
+  }
+  ~CtrlHeld() { SetKeyboardState(before_); }
+  CtrlHeld(const CtrlHeld&) = delete;
+  CtrlHeld& operator=(const CtrlHeld&) = delete;
+
+ private:
+  BYTE before_[256];
+};
+
+struct CopyCase {
+  const char* name;
+  std::function<std::vector<Message>(HWND)> messages;  // the read ends with Enter unless broken
+  std::wstring clipboard;
+  ReadOutcome outcome;
+};
+
+const std::wstring kUntouched = L"what was there";
+
+class Copying : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(Copying, PutsTheSelectionOnTheClipboard) {
+  const CopyCase& c = GetParam();
+  set_clipboard_text(kUntouched);
+  Results w;
+  const CtrlHeld ctrl;
+  post_all(w.view.handle(), c.messages(w.view.handle()) + typed(L"5") + kEnter);
+  EXPECT_EQ(w.view.read_line(w.model), c.outcome);
+  EXPECT_EQ(clipboard_text(), c.clipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, Copying,
+    ::testing::Values(
+        CopyCase{"DragThenCtrlC",
+                 [](HWND h) {
+                   return drag(h, {2, 30}, {2, 38}) + kCtrlC;
+                 },
+                 L"35386178", ReadOutcome::line_ready},
+        CopyCase{"DraggedBackwardsThenCtrlInsert",
+                 [](HWND h) {
+                   return drag(h, {2, 38}, {2, 30}) + kCtrlInsert;
+                 },
+                 L"35386178", ReadOutcome::line_ready},
+        CopyCase{"AcrossRowsWithCrLf",
+                 [](HWND h) {
+                   return drag(h, {0, 0}, {2, 4}) + kMenuCopy;
+                 },
+                 L"prompt:\r\n at 100 \u00BAF\r\n The", ReadOutcome::line_ready},
+        CopyCase{"SelectAllFromTheSystemMenu", [](HWND) { return kMenuSelectAll + kCtrlC; },
+                 L"prompt:\r\n at 100 \u00BAF\r\n The mean molecular weight is 35386178", ReadOutcome::line_ready},
+        // Nothing selected: Ctrl+C is the break key, and the menu's Copy and
+        // Ctrl+Insert leave the clipboard alone.
+        CopyCase{"ClickThenCtrlCIsTheBreakKey",
+                 [](HWND h) {
+                   return drag(h, {2, 30}, {2, 30}) + kCtrlC;
+                 },
+                 kUntouched, ReadOutcome::break_key},
+        CopyCase{"NothingToCopy", [](HWND) { return kMenuCopy + kCtrlInsert; }, kUntouched, ReadOutcome::line_ready},
+        // Copied, the selection goes; typing ends it too.
+        CopyCase{"SecondCtrlCIsTheBreakKey", [](HWND) { return kMenuSelectAll + kCtrlC + kCtrlC; },
+                 L"prompt:\r\n at 100 \u00BAF\r\n The mean molecular weight is 35386178", ReadOutcome::break_key},
+        CopyCase{"TypingEndsTheSelection", [](HWND) { return kMenuSelectAll + typed(L"1") + kCtrlC; }, kUntouched,
+                 ReadOutcome::break_key}),
+    test_support::ByName());
+
+// The results are copied in the inactive state too, where the break keys do nothing.
+TEST(Win32View, InactiveWindowCopiesItsSelection) {
+  set_clipboard_text(kUntouched);
+  Results w;
+  w.model.end_step();
+  post_all(w.view.handle(),
+           drag(w.view.handle(), {2, 30}, {2, 38}) + kCtrlC + kCtrlC + std::vector<Message>{{WM_CLOSE, 0}});
+  w.view.wait_until_closed(w.model);
+  EXPECT_EQ(clipboard_text(), L"35386178");
+}
+
+// The system menu has the window's Copy, greyed while nothing is selected, and Select All.
+TEST(Win32View, SystemMenuHasCopyAndSelectAll) {
+  Results w;
+  const HWND window = w.view.handle();
+  const HMENU menu = GetSystemMenu(window, FALSE);
+  ASSERT_NE(menu, nullptr);
+  wchar_t label[32];
+  ASSERT_GT(GetMenuStringW(menu, Win32View::kCopyCommand, label, 32, MF_BYCOMMAND), 0);
+  EXPECT_EQ(std::wstring(label), L"C&opy\tCtrl+C");
+  ASSERT_GT(GetMenuStringW(menu, Win32View::kSelectAllCommand, label, 32, MF_BYCOMMAND), 0);
+  EXPECT_EQ(std::wstring(label), L"Select &All");
+  const auto copy_greyed = [&] {
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    return (GetMenuState(menu, Win32View::kCopyCommand, MF_BYCOMMAND) & MF_GRAYED) != 0;
+  };
+  EXPECT_TRUE(copy_greyed());
+  SendMessageW(window, WM_SYSCOMMAND, Win32View::kSelectAllCommand, 0);
+  EXPECT_FALSE(copy_greyed());
 }
 
 // --- message boxes ----------------------------------------------------------------------

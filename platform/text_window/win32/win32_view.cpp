@@ -33,15 +33,44 @@ int utf8_to_wide(std::string_view text, wchar_t (&out)[kWideCapacity]) {
 }
 
 // The window's text and the reports are Windows ANSI whatever code page the
-// system runs with.
-void ansi_to_wide(std::string_view text, wchar_t (&out)[kWideCapacity]) {
+// system runs with. `out` has room for `capacity` characters, the ending
+// null among them.
+void ansi_to_wide(std::string_view text, wchar_t* out, std::size_t capacity) {
   std::size_t n = 0;
   for (const char c : text) {
-    if (n + 1 == kWideCapacity) break;
+    if (n + 1 == capacity) break;
     out[n++] = static_cast<wchar_t>(text::cp1252_glyph(static_cast<unsigned char>(c)));
   }
   out[n] = L'\0';
 }
+
+// As Unicode text, which every program takes from the clipboard as it is,
+// whatever code page it runs with.
+bool put_on_clipboard(HWND owner, std::string_view ansi_text) {
+  const std::size_t capacity = ansi_text.size() + 1;
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, capacity * sizeof(wchar_t));
+  if (memory == nullptr) return false;
+  auto* wide = static_cast<wchar_t*>(GlobalLock(memory));
+  if (wide != nullptr) {
+    ansi_to_wide(ansi_text, wide, capacity);
+    GlobalUnlock(memory);
+  }
+  bool given = false;
+  if (wide != nullptr && OpenClipboard(owner) != 0) {
+    EmptyClipboard();
+    given = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+  }
+  if (!given) GlobalFree(memory);  // the clipboard owns it once given
+  return given;
+}
+
+// The system keeps the four low bits of a WM_SYSCOMMAND's code for itself.
+constexpr WPARAM kSystemCommandBits = 0xFFF0;
+
+// Whole cells from a pixel offset, rounded down on either side of zero:
+// the pointer held outside the client area while a selection is made.
+int cells_in(int pixels, int cell) { return pixels >= 0 ? pixels / cell : -1 - (-pixels - 1) / cell; }
 
 // The text's size, in points, at any DPI.
 constexpr int kFontPoints = 10;
@@ -101,7 +130,7 @@ FontMetrics metrics_of(HFONT font, wchar_t (&face)[LF_FACESIZE]) {
   if (GetTextMetricsW(screen, &text) != 0 && GetTextExtentPoint32W(screen, L"M", 1, &letter) != 0) {
     // TMPF_FIXED_PITCH set means a variable pitch.
     m.true_type_fixed_pitch_ansi = (text.tmPitchAndFamily & TMPF_TRUETYPE) != 0 &&
-                              (text.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0 && text.tmCharSet == ANSI_CHARSET;
+                                   (text.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0 && text.tmCharSet == ANSI_CHARSET;
     m.cell = {std::max<LONG>(letter.cx, 1), std::max<LONG>(text.tmHeight, 1)};
   }
   if (GetTextFaceW(screen, LF_FACESIZE, face) == 0) face[0] = L'\0';
@@ -194,6 +223,7 @@ bool Win32View::create() {
                           CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (hwnd_ == nullptr) return false;
   use_font_for(dpi_of(hwnd_));
+  add_menu_items();
   size_for_text_area();
   update_scroll_bars();
   ShowWindow(hwnd_, SW_SHOWDEFAULT);
@@ -269,7 +299,7 @@ bool Win32View::message_box(const TextWindow& window, std::string_view caption, 
   if (hwnd_ != nullptr) show(window);
   wchar_t wide_caption[kWideCapacity], wide_text[kWideCapacity];
   utf8_to_wide(caption, wide_caption);
-  ansi_to_wide(text, wide_text);
+  ansi_to_wide(text, wide_text, kWideCapacity);
   // Owned by no window, the box disables every window of the task while it
   // is up; before the program has one, it stands above every program's.
   const UINT modality = hwnd_ != nullptr ? MB_TASKMODAL : MB_SYSTEMMODAL;
@@ -298,9 +328,16 @@ LRESULT Win32View::handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_PAINT: paint(); return 0;
     case WM_CHAR: on_character(static_cast<wchar_t>(w)); return 0;
-    case WM_KEYDOWN:
-      if (w == VK_CANCEL) on_line_event({Event::break_key});  // Ctrl+Break
+    case WM_KEYDOWN: on_key_down(w); return 0;
+    case WM_SYSCOMMAND: return on_system_command(w) ? 0 : DefWindowProcW(hwnd_, message, w, l);
+    case WM_INITMENUPOPUP:
+      DefWindowProcW(hwnd_, message, w, l);
+      if (HIWORD(l) != 0) enable_copy(reinterpret_cast<HMENU>(w));  // the system menu
       return 0;
+    case WM_LBUTTONDOWN: on_button_down(l); return 0;
+    case WM_MOUSEMOVE: on_mouse_move(w, l); return 0;
+    case WM_LBUTTONUP: on_button_up(l); return 0;
+    case WM_CAPTURECHANGED: selecting_ = false; return 0;
     case WM_CLOSE: on_close(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
@@ -350,9 +387,22 @@ void Win32View::end_session() {
 // halves, which Windows ANSI lacks.
 void Win32View::on_character(wchar_t c) {
   const auto code = static_cast<char32_t>(c);
-  on_line_event(code < 0x20 ? line_control_event(code) : character_event(code));
+  const Event e = code < 0x20 ? line_control_event(code, !selection_.empty()) : character_event(code);
+  if (e.kind == Event::copy) {
+    copy_selection();
+  } else {
+    on_line_event(e);
+  }
 }
 
+// Ctrl+Break comes as a key of its own; Ctrl+Insert copies, as in every
+// Windows program, and has no character.
+void Win32View::on_key_down(WPARAM key) {
+  if (key == VK_CANCEL) on_line_event({Event::break_key});
+  if (key == VK_INSERT && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) copy_selection();
+}
+
+// Typing changes the text under a selection: it goes.
 void Win32View::on_line_event(const Event& e) {
   if (state_ != State::reading || reading_ == nullptr) return;
   TextWindow& window = *reading_;
@@ -361,8 +411,83 @@ void Win32View::on_line_event(const Event& e) {
     finish(ReadOutcome::break_key);
     return;
   }
+  if (step != LineStep::other) select(Selection{});
   show(window);
   if (step == LineStep::line_ready) finish(ReadOutcome::line_ready);
+}
+
+// --- selecting and copying ---------------------------------------------------------
+
+void Win32View::add_menu_items() {
+  const HMENU menu = GetSystemMenu(hwnd_, FALSE);
+  if (menu == nullptr) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  // "&Close" has the C already.
+  AppendMenuW(menu, MF_STRING, kCopyCommand, L"C&opy\tCtrl+C");
+  AppendMenuW(menu, MF_STRING, kSelectAllCommand, L"Select &All");
+}
+
+void Win32View::enable_copy(HMENU menu) {
+  EnableMenuItem(menu, kCopyCommand, MF_BYCOMMAND | (selection_.empty() ? MF_GRAYED : MF_ENABLED));
+}
+
+bool Win32View::on_system_command(WPARAM command) {
+  switch (command & kSystemCommandBits) {
+    case kCopyCommand: copy_selection(); return true;
+    case kSelectAllCommand: {
+      Selection all;
+      all.select_all();
+      select(all);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The place between cells nearest the pointer, in the whole text area.
+TextPlace Win32View::place_at(LPARAM point) const {
+  const int x = static_cast<short>(LOWORD(point)), y = static_cast<short>(HIWORD(point));
+  return Selection::place_at(cells_in(y, cell_height_) + top_, cells_in(x + cell_width_ / 2, cell_width_) + left_);
+}
+
+// The pointer is kept while the button is down, so that a drag past the
+// window's edge selects on to the text area's.
+void Win32View::on_button_down(LPARAM point) {
+  Selection started;
+  started.start(place_at(point));
+  select(started);
+  selecting_ = true;
+  SetCapture(hwnd_);
+}
+
+void Win32View::on_mouse_move(WPARAM buttons, LPARAM point) {
+  if (!selecting_ || (buttons & MK_LBUTTON) == 0) return;
+  Selection dragged = selection_;
+  dragged.extend(place_at(point));
+  select(dragged);
+}
+
+void Win32View::on_button_up(LPARAM point) {
+  if (!selecting_) return;
+  Selection dragged = selection_;
+  dragged.extend(place_at(point));
+  select(dragged);
+  ReleaseCapture();
+}
+
+void Win32View::select(const Selection& selection) {
+  if (selection == selection_) return;
+  selection_ = selection;
+  if (hwnd_ != nullptr) invalidate_all();
+}
+
+// Copied, the selection goes, as in the console's window: Ctrl+C is the
+// break key again.
+void Win32View::copy_selection() {
+  if (shown_ == nullptr || selection_.empty()) return;
+  char text[Selection::kCopyCapacity];
+  const std::size_t length = selection_.copy_text(*shown_, text);
+  if (put_on_clipboard(hwnd_, std::string_view(text, length))) select(Selection{});
 }
 
 // --- painting -------------------------------------------------------------------------
@@ -425,28 +550,43 @@ void Win32View::paint() {
   if (shown_ != nullptr) {
     const HGDIOBJ font = font_.get() != nullptr ? font_.get() : GetStockObject(ANSI_FIXED_FONT);
     const HGDIOBJ before = SelectObject(dc, font);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     const int first_row = std::max(0, static_cast<int>(ps.rcPaint.top) / cell_height_ + top_);
     const int end_row = std::min(TextWindow::kRows, static_cast<int>(ps.rcPaint.bottom) / cell_height_ + top_ + 1);
     const int first_column = std::max(0, static_cast<int>(ps.rcPaint.left) / cell_width_ + left_);
-    const int end_column =
-        std::min(TextWindow::kColumns, static_cast<int>(ps.rcPaint.right) / cell_width_ + left_ + 1);
-    INT advances[TextWindow::kColumns];
-    std::fill(advances, advances + TextWindow::kColumns, cell_width_);
-    for (int r = first_row; r < end_row; ++r) {
-      wchar_t glyphs[TextWindow::kColumns];
-      for (int c = first_column; c < end_column; ++c) {
-        glyphs[c - first_column] = static_cast<wchar_t>(text::cp1252_glyph(shown_->cell(r, c)));
-      }
-      const RECT cells{(first_column - left_) * cell_width_, (r - top_) * cell_height_,
-                       (end_column - left_) * cell_width_, (r + 1 - top_) * cell_height_};
-      ExtTextOutW(dc, cells.left, cells.top, ETO_OPAQUE | ETO_CLIPPED, &cells, glyphs,
-                  static_cast<UINT>(std::max(end_column - first_column, 0)), advances);
-    }
+    const int end_column = std::min(TextWindow::kColumns, static_cast<int>(ps.rcPaint.right) / cell_width_ + left_ + 1);
+    for (int r = first_row; r < end_row; ++r) paint_row(dc, r, first_column, end_column);
     SelectObject(dc, before);
   }
   EndPaint(hwnd_, &ps);
+}
+
+// A row without selected cells is drawn in one piece, as it always was.
+void Win32View::paint_row(HDC dc, int row, int first_column, int end_column) {
+  const Selection::Columns selected = selection_.columns_in(row);
+  const int from = std::clamp(selected.from, first_column, end_column);
+  const int to = std::clamp(selected.to, from, end_column);
+  if (from == to) {
+    paint_cells(dc, row, first_column, end_column, false);
+    return;
+  }
+  paint_cells(dc, row, first_column, from, false);
+  paint_cells(dc, row, from, to, true);
+  paint_cells(dc, row, to, end_column, false);
+}
+
+void Win32View::paint_cells(HDC dc, int row, int first_column, int end_column, bool selected) {
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  INT advances[TextWindow::kColumns];
+  std::fill(advances, advances + TextWindow::kColumns, cell_width_);
+  wchar_t glyphs[TextWindow::kColumns];
+  for (int c = first_column; c < end_column; ++c) {
+    glyphs[c - first_column] = static_cast<wchar_t>(text::cp1252_glyph(shown_->cell(row, c)));
+  }
+  const RECT cells{(first_column - left_) * cell_width_, (row - top_) * cell_height_,
+                   (end_column - left_) * cell_width_, (row + 1 - top_) * cell_height_};
+  ExtTextOutW(dc, cells.left, cells.top, ETO_OPAQUE | ETO_CLIPPED, &cells, glyphs,
+              static_cast<UINT>(std::max(end_column - first_column, 0)), advances);
 }
 
 // --- scrolling ------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // box, system menu, caret and message boxes; the 80x25 text area in a
 // TrueType fixed-pitch font of the ANSI character set, sized for the
 // monitor's DPI, with scroll bars (and the mouse wheel) when the window is
-// made smaller. Messages are taken only while a read waits, while a message
+// made smaller. Text selected with the mouse, or with Select All in the
+// system menu, is copied to the clipboard with its Copy, Ctrl+C or
+// Ctrl+Insert. Messages are taken only while a read waits, while a message
 // box is up, and in the inactive state.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "platform/text_window/read_outcome.hpp"
+#include "platform/text_window/selection.hpp"
 #include "platform/text_window/text_window.hpp"
 #include "platform/text_window/view_contract.hpp"
 #include "platform/text_window/window_events.hpp"
@@ -44,6 +47,11 @@ class Win32View : public ViewKeepingClosingStatus {
   // was up (or before).
   bool message_box(const TextWindow& window, std::string_view caption, std::string_view text);
 
+  // The window's own items in its system menu, as WM_SYSCOMMAND gives
+  // them; the system's own codes start at 0xF000.
+  static constexpr UINT kCopyCommand = 0x0010;
+  static constexpr UINT kSelectAllCommand = 0x0020;
+
  private:
   enum class State { busy, reading, inactive, in_box };
 
@@ -69,7 +77,19 @@ class Win32View : public ViewKeepingClosingStatus {
   void run_loop();
   void finish(ReadOutcome outcome);
   void on_character(wchar_t c);
+  void on_key_down(WPARAM key);
   void on_line_event(const Event& e);
+  bool on_system_command(WPARAM command);
+  void add_menu_items();
+  void enable_copy(HMENU menu);
+  TextPlace place_at(LPARAM point) const;
+  void on_button_down(LPARAM point);
+  void on_mouse_move(WPARAM buttons, LPARAM point);
+  void on_button_up(LPARAM point);
+  void select(const Selection& selection);
+  void copy_selection();
+  void paint_row(HDC dc, int row, int first_column, int end_column);
+  void paint_cells(HDC dc, int row, int first_column, int end_column, bool selected);
   void on_close();
   void end_session();
   void on_size();
@@ -110,6 +130,8 @@ class Win32View : public ViewKeepingClosingStatus {
   // The cells as the screen shows them, or will once painted.
   unsigned char painted_[TextWindow::kRows][TextWindow::kColumns]{};
   bool painted_valid_ = false;
+  Selection selection_;
+  bool selecting_ = false;  // the left button is down in the text area
   char title_[TextWindow::kTitleCapacity + 1]{};
 };
 

@@ -10,6 +10,9 @@
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; The installed files get the time they are installed, not their build
+; time: two builds of one commit give the same installer.
+SetDateSave off
 
 !include LogicLib.nsh
 !include x64.nsh
@@ -57,6 +60,8 @@ Section "oilweight"
   ${EndIf}
   File "${SOURCE64}\quinlar.txt"
   File "${SOURCE64}\README.txt"
+  File "${SOURCE64}\LICENSE.txt"
+  File "${SOURCE64}\THIRD-PARTY-NOTICES.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   SetShellVarContext all
   CreateShortcut "$SMPROGRAMS\tamrel.lnk" "$INSTDIR\tamrel.exe" "" "$INSTDIR\tamrel.exe" 0
@@ -77,6 +82,8 @@ Section "Uninstall"
   Delete "$INSTDIR\tamrel.exe"
   Delete "$INSTDIR\quinlar.txt"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

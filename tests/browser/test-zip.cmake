@@ -9,11 +9,19 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${TREE}/${folder}.zip WORKING
   COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE held RELATIVE ${UNPACK} ${UNPACK}/*)
 list(SORT held)
-set(expected README.txt console.js index.html quinlar.html quinlar.js run.js site.css tamrel.html tamrel.js
-  text_window.js xterm.css xterm.js)
+set(expected LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt console.js index.html quinlar.html quinlar.js run.js
+  site.css tamrel.html tamrel.js text_window.js xterm.css xterm.js)
 list(TRANSFORM expected PREPEND ${folder}/)
 if(NOT held STREQUAL expected)
   message(FATAL_ERROR "The zip holds\n  ${held}\nnot\n  ${expected}")
+endif()
+# The licence, and xterm.js's own licence among the notices.
+file(STRINGS ${UNPACK}/${folder}/LICENSE.txt licence_lines REGEX "^Copyright \\(c\\) 2026 the oilweight developers$")
+file(READ ${UNPACK}/${folder}/THIRD-PARTY-NOTICES.txt notices)
+if(NOT licence_lines OR NOT notices MATCHES "xterm.js\n--------\n\nCopyright \\(c\\) [0-9-]+, The xterm.js authors"
+   OR NOT notices MATCHES "Emscripten runtime")
+  message(FATAL_ERROR "The zip's LICENSE.txt is not the MIT licence, or its THIRD-PARTY-NOTICES.txt lacks xterm.js's "
+    "or Emscripten's")
 endif()
 execute_process(COMMAND ${NODE} --test-reporter=tap ${TEST} --browser chromium --site ${UNPACK}/${folder}
   --driver ${TREE}/web/npm --screenshots ${SCREENSHOTS} COMMAND_ERROR_IS_FATAL ANY)

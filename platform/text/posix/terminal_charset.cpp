@@ -45,11 +45,17 @@ bool name_says_utf8(std::string_view locale) {
   return std::string_view(normal, used) == "utf8";
 }
 
+// Set where the C library could read no locale at all, neither the one the
+// environment names nor C.UTF-8, and that name says UTF-8: the C library
+// stays in its plain C locale, the terminal is known to speak UTF-8.
+bool utf8_by_name = false;
+
 }  // namespace
 
 void take_terminal_locale() {
-  std::setlocale(LC_CTYPE, "");
+  const bool named_read = std::setlocale(LC_CTYPE, "") != nullptr;
   if (codeset_is("ANSI_X3.4-1968")) std::setlocale(LC_CTYPE, "C.UTF-8");
+  utf8_by_name = !named_read && codeset_is("ANSI_X3.4-1968") && name_says_utf8(named_ctype_locale());
 #ifdef OILWEIGHT_BUILTIN_CHARSETS_ONLY
   // Loading a conversion module into a statically linked program is not
   // safe: another set is shown as ASCII.
@@ -57,10 +63,7 @@ void take_terminal_locale() {
 #endif
 }
 
-// The C library is left in its plain C locale where it could read no
-// locale at all; the environment's name then tells the terminal's set.
-TerminalCharset::TerminalCharset()
-    : utf8_(codeset_is("UTF-8") || (codeset_is("ANSI_X3.4-1968") && name_says_utf8(named_ctype_locale()))) {}
+TerminalCharset::TerminalCharset() : utf8_(codeset_is("UTF-8") || utf8_by_name) {}
 
 TerminalCharset TerminalCharset::of_c_library() {
   TerminalCharset charset;

@@ -5,7 +5,8 @@
 //   (--baseline-quinlar=PATH: benchmarks/run gives the build of the revision
 //   before the floating-point stop was detected in software, and
 //   --previous-quinlar=PATH the build of an earlier revision to compare
-//   with);
+//   with, --static-quinlar=PATH the statically linked one of the release
+//   archive);
 // - tamrel's time to its first frame in a pseudo-terminal against a bare
 //   ncurses program that draws a comparable screen once, and against an
 //   earlier revision's tamrel when one is given (--previous-tamrel=PATH).
@@ -237,6 +238,7 @@ struct OtherBuild {
 constexpr OtherBuild kOtherBuilds[] = {
     {"--baseline-quinlar=", "piped_run/quinlar_baseline", piped_run, false},
     {"--previous-quinlar=", "piped_run/quinlar_previous", piped_run, false},
+    {"--static-quinlar=", "piped_run/quinlar_static", piped_run, false},
     {"--previous-tamrel=", "first_frame/tamrel_previous", first_frame, true},
 };
 

@@ -33,11 +33,15 @@ std::size_t utf8_to_cp1252(std::string_view utf8_text, char* out, std::size_t ca
 void take_terminal_locale();
 
 // How characters are encoded for the terminal: the character set of the
-// locale in force when it is made (see take_terminal_locale()).
+// locale in force when it is made (see take_terminal_locale()), or, where
+// the C library could load no locale, the one the locale's name gives.
 class TerminalCharset {
  public:
   static constexpr std::size_t kMaxBytes = 16;
   TerminalCharset();
+  // POSIX: the set the C library itself converts wide characters to, which
+  // is all ncurses can write.
+  static TerminalCharset of_c_library();
   bool is_utf8() const { return utf8_; }
   // Whether the charset has a code for the character.
   bool can_show(char32_t c) const;

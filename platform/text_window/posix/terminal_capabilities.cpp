@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace text_window::terminal_capabilities {
 namespace {
@@ -32,11 +33,39 @@ std::size_t append_unpadded(std::string_view text, char* out, std::size_t used, 
   return used;
 }
 
+// A program linked with its own ncurses looks for terminal descriptions
+// only where that library's build was told to, Debian's places. The build
+// names the places of every distribution (OILWEIGHT_TERMINFO_PLACES), which
+// are searched after those the user names; TERMINFO and ~/.terminfo come
+// first as always.
+void search_every_distributions_terminfo() {
+#ifdef OILWEIGHT_TERMINFO_PLACES
+  static bool searched = false;
+  if (searched) return;
+  searched = true;
+  constexpr std::string_view places = OILWEIGHT_TERMINFO_PLACES;
+  const char* named = std::getenv("TERMINFO_DIRS");
+  const std::size_t named_length = named == nullptr ? 0 : std::strlen(named);
+  char list[4096];
+  if (named_length + 1 + places.size() >= sizeof list) return;
+  std::size_t used = 0;
+  if (named_length > 0) {
+    std::memcpy(list, named, named_length);
+    list[named_length] = ':';
+    used = named_length + 1;
+  }
+  std::memcpy(list + used, places.data(), places.size());
+  list[used + places.size()] = '\0';
+  ::setenv("TERMINFO_DIRS", list, 1);
+#endif
+}
+
 }  // namespace
 
 bool can_draw_window() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return false;
+  search_every_distributions_terminfo();
   int status = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
   const bool can = string_capability("cup") != nullptr && string_capability("clear") != nullptr && !has_flag("hc") &&

@@ -45,7 +45,8 @@ class Glyphs {
   std::size_t encode(std::string_view utf8, char* out, std::size_t capacity) const;
 
  private:
-  text::TerminalCharset charset_;
+  // What ncurses can write: the C library's set, which it converts through.
+  text::TerminalCharset charset_ = text::TerminalCharset::of_c_library();
   const wchar_t* stop_icon_;
   const wchar_t* ellipsis_;
   int ellipsis_width_;

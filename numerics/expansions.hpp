@@ -51,6 +51,12 @@ constexpr Pair two_product(double a, Pair x, double b, Pair y) {
 
 constexpr Pair two_product(double a, double b) { return two_product(a, split(a), b, split(b)); }
 
+// The same for a b of at most 26 significant bits, its own upper half.
+constexpr Pair two_product_short(double a, Pair x, double b) {
+  const double p = a * b;
+  return {p, (x.hi * b - p) + x.lo * b};
+}
+
 // The same value with its parts apart: exact, since every step is a TwoSum.
 constexpr Triple renormalize(double a, double b, double c) {
   const Pair bc = two_sum(b, c);

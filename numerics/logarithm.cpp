@@ -10,14 +10,14 @@
 
 // log10(x) = k·log10(2) - log10(r) + ln(1 + t) / ln(10), where x = 2^k·m,
 // r is the table's factor for m and t = m·r - 1 (exact as two doubles),
-// |t| < 2^-9·(1 + 2^-43). The fast path sums that in double-double to
-// within 2^-68.3 of the result and returns the rounded sum when every value
-// within that bound rounds to the same double, Ziv's test; otherwise the
-// accurate path sums it in triple-double to within 2^-137. No binary64
-// argument's log10 lies nearer than about 2^-118 of itself to a midpoint
-// between two doubles (the published worst cases; exact results, at powers
-// of ten, are doubles, not midpoints), so the accurate path's result always
-// rounds the way the exact value does.
+// |t| < 2^-9.92 (the largest over the table's intervals). The fast path sums
+// that in double-double to within 2^-70.3 of the result and returns the
+// rounded sum when every value within 2^-69.5 of it rounds to the same double,
+// Ziv's test; otherwise the accurate path sums it in triple-double to within
+// 2^-137. No binary64 argument's log10 lies nearer than about 2^-118 of
+// itself to a midpoint between two doubles (the published worst cases; the
+// exact results, at powers of ten, are doubles, not midpoints), so the
+// accurate path's result always rounds the way the exact value does.
 namespace numerics {
 namespace {
 
@@ -25,12 +25,18 @@ using expansions::Pair;
 using expansions::Triple;
 namespace table = logarithm_table;
 
+// The fast path is written as several functions for reading; each is
+// forced inline, as the compiler would otherwise call them, which costs
+// about a quarter of the logarithm's time. The accurate path is left as it comes.
 constexpr std::uint64_t kExponentBits = 0x7ff0'0000'0000'0000u;
 constexpr int kMantissaWidth = 52;
-constexpr int kIndexShift = kMantissaWidth - 8;  // the top 8 bits of the mantissa choose r
-constexpr std::uint64_t kHalfIndexStep = std::uint64_t{1} << (kIndexShift - 1);  // 2^-9 in mantissa units
+constexpr int kIndexBits = 9;  // the top 9 bits of the mantissa choose r
+constexpr int kIndexShift = kMantissaWidth - kIndexBits;
+constexpr std::uint64_t kHalfIndexStep = std::uint64_t{1} << (kIndexShift - 1);  // 2^-10 in mantissa units
+// The low bits of a double's mantissa that Dekker's split puts in the lower half.
+constexpr std::uint64_t kLowerHalfBits = (std::uint64_t{1} << 27) - 1;
 
-// x = 2^k·m with m within 2^-9 of 1 + i/256: the mantissa rounded to eight
+// x = 2^k·m with m within 2^-10 of 1 + i/512: the mantissa rounded to nine
 // bits chooses the entry, and a carry out of it (m near 2) moves m to just
 // below 1 with the next k, where entry 0 (r = 1) leaves the series alone to
 // give the tiny logarithms near 1 to full relative precision.
@@ -40,7 +46,7 @@ struct Reduced {
   Pair t;  // m·r - 1, exactly
 };
 
-Reduced reduce(double x) {
+[[gnu::always_inline]] inline Reduced reduce(double x) {
   int k = 0;
   std::uint64_t bits = fpu::bit_cast<std::uint64_t>(x);
   if ((bits & kExponentBits) == 0) {  // subnormal: scaled into the normal range, exactly
@@ -50,55 +56,73 @@ Reduced reduce(double x) {
   const std::uint64_t rounded = bits + kHalfIndexStep;
   const std::uint64_t exponent = rounded >> kMantissaWidth;
   k += static_cast<int>(exponent) - 1023;
-  const table::Entry& entry = table::kEntries[(rounded >> kIndexShift) & 0xff];
-  const double m = fpu::bit_cast<double>(bits - ((exponent - 1023) << kMantissaWidth));
-  // m·r lies in [1 - 2^-8, 1 + 2^-8], so its upper part minus 1 is exact
-  // (Sterbenz) and at least as large as the lower part unless zero.
-  const Pair product = expansions::two_product(m, expansions::split(m), entry.r, {entry.r_high, entry.r_low});
+  const table::Entry& entry = table::kEntries[(rounded >> kIndexShift) & ((1u << kIndexBits) - 1)];
+  const std::uint64_t m_bits = bits - ((exponent - 1023) << kMantissaWidth);
+  const double m = fpu::bit_cast<double>(m_bits);
+  const double m_upper = fpu::bit_cast<double>(m_bits & ~kLowerHalfBits);  // 26 bits
+  // m·r lies within 2^-9 of 1, so its upper part minus 1 is exact (Sterbenz)
+  // and at least as large as the lower part unless zero.
+  const Pair product = expansions::two_product_short(m, {m_upper, m - m_upper}, entry.r);
   return {k, &entry, expansions::fast_two_sum(product.hi - 1.0, product.lo)};
 }
 
 // ---------------------------------------------------------------- fast path
 
-// ln(1 + t) = t - t²/2 + t³·(1/3 - t/4 + ... - t^5/8) + (terms from t^9
-// on, below 2^-75.2 of |t|). t² is carried in two parts to 2^-104 of
-// itself; the cubic term, at most 2^-19.5 of |t|, has a relative error
-// below 7.6·2^-53 (t³ rounded twice and from t.hi, the six coefficients and
-// Horner's steps), so at most 2^-69.7 of |t|; summing the low parts adds
-// 2^-72.4. In all, within 2^-69.4 of |t|, as |ln(1 + t)| >= |t|·(1 - 2^-10)
-// within 2^-69.3 of itself.
-Pair log1p_fast(Pair t) {
-  const Pair square = expansions::two_product(t.hi, t.hi);
-  const double square_lo = square.lo + 2.0 * t.hi * t.lo;
+// ln(1 + t) = t - t²/2 + t³·(1/3 - t/4 + t²/5 - t³/6 + t⁴/7) + (terms from
+// t^8 on, below 2^-72.4 of |t|), as hi + lo with lo not separated from hi.
+// t² is exact in two parts but for 2^-75 of itself (the square of t.hi's
+// upper half, then the rest rounded). The cubic term, at most 2^-21.4 of
+// |t|, has a relative error below 7.6·2^-53 (t³ rounded twice and taken
+// from t.hi, the coefficients and Horner's last step), so at most 2^-71.5
+// of |t|; summing the low parts adds 2^-74.4. In all, within 2^-70.7 of
+// ln(1 + t), as |ln(1 + t)| >= |t|·(1 - 2^-10.9).
+[[gnu::always_inline]] inline Pair log1p_fast(Pair t) {
   const double x = t.hi;
-  const double cubic_factor =
-      1.0 / 3 + x * (-1.0 / 4 + x * (1.0 / 5 + x * (-1.0 / 6 + x * (1.0 / 7 + x * (-1.0 / 8)))));
-  const double cubic = (square.hi * x) * cubic_factor;
-  const Pair lead = expansions::fast_two_sum(t.hi, -0.5 * square.hi);
-  return expansions::fast_two_sum(lead.hi, ((lead.lo + t.lo) - 0.5 * square_lo) + cubic);
+  const Pair halves = expansions::split(x);
+  const double square_hi = halves.hi * halves.hi;
+  const double square_lo = halves.lo * (halves.hi + x) + (x + x) * t.lo;
+  const double cubic_factor = 1.0 / 3 + x * (-1.0 / 4 + x * (1.0 / 5 + x * (-1.0 / 6 + x * (1.0 / 7))));
+  const double cubic = ((x * x) * x) * cubic_factor;
+  const Pair lead = expansions::fast_two_sum(x, -0.5 * square_hi);
+  return {lead.hi, ((lead.lo + t.lo) - 0.5 * square_lo) + cubic};
 }
 
+// 1/ln(10) as a 26-bit upper part, whose products by the halves of a double
+// are exact, and the rest rounded to 2^-80 of the whole.
 constexpr Pair kInverseLn10Halves = expansions::split(table::kInverseLn10[0]);
+constexpr double kInverseLn10Rest = kInverseLn10Halves.lo + table::kInverseLn10[1];
+// log10(2)'s lower parts in one, to 2^-97 of the whole.
+constexpr double kLog10Of2Rest = table::kLog10Of2[1] + table::kLog10Of2[2];
 
-// The sum's error is that of ln(1 + t) / ln(10) times at most 2: near 1
-// that term may be twice the result (x just below 1 - 2^-10, where
-// k·log10(2) - log10(r) is -2^-10.2 and the term +2^-11.2); elsewhere it
-// is at most the result. The constants' parts left out and the low parts'
-// roundings add below 2^-86. So |sum - log10(x)| <= 2^-68.3·|sum|, which
-// the test below takes as 2^-67·|hi|.
-constexpr double kFastPathBound = 0x1.0001p-67;
-
-Pair log10_double_double(const Reduced& r) {
+// ln(1 + t)/ln(10) with the upper halves' product exact and every other
+// product rounded: within 2^-73 more of itself, so 2^-70.4 in all. That term
+// is at most 1.003 times the result (the largest over the table's
+// intervals; at most the result where k·log10(2) - log10(r) is not zero),
+// and the constants' parts left out and the low parts' roundings add below
+// 2^-94 of the result: |sum - log10(x)| < 2^-70.3·|sum|.
+[[gnu::always_inline]] inline Pair log10_double_double(const Reduced& r) {
   const Pair ln = log1p_fast(r.t);
-  const Pair scaled =
-      expansions::two_product(ln.hi, expansions::split(ln.hi), table::kInverseLn10[0], kInverseLn10Halves);
-  const double scaled_lo = scaled.lo + (ln.hi * table::kInverseLn10[1] + ln.lo * table::kInverseLn10[0]);
+  const Pair ln_halves = expansions::split(ln.hi);
+  const double scaled_hi = ln_halves.hi * kInverseLn10Halves.hi;
+  const double scaled_lo =
+      (ln_halves.lo * kInverseLn10Halves.hi + ln.hi * kInverseLn10Rest) + ln.lo * table::kInverseLn10[0];
   const double k = r.k;
-  const double k_lo = k * table::kLog10Of2[1] + k * table::kLog10Of2[2];  // the first product exact
-  const Pair first = expansions::two_sum(k * table::kLog10Of2[0], r.entry->minus_log10_r[0]);  // exact product
-  const Pair second = expansions::two_sum(first.hi, scaled.hi);
-  const double lo = (((first.lo + second.lo) + k_lo) + r.entry->minus_log10_r[1]) + scaled_lo;
-  return expansions::two_sum(second.hi, lo);
+  // k·log10(2)'s upper part is exact and, unless k = 0, above log10(1/r).
+  const Pair first = expansions::fast_two_sum(k * table::kLog10Of2[0], r.entry->minus_log10_r[0]);
+  const Pair second = expansions::two_sum(first.hi, scaled_hi);
+  const double lo = (((first.lo + second.lo) + k * kLog10Of2Rest) + r.entry->minus_log10_r[1]) + scaled_lo;
+  return expansions::fast_two_sum(second.hi, lo);
+}
+
+// Every value within 2^-69.5 of the sum rounds to the double the test finds on
+// both sides of it (the bound taken a little wider, for the test's own two
+// roundings); NaN when that is not so.
+constexpr double kFastPathBound = 0x1.6a0ap-70;  // 2^-69.5, and 2^-16 of it more
+
+[[gnu::always_inline]] inline double rounded_if_decided(const Pair& sum) {
+  const double bound = kFastPathBound * std::fabs(sum.hi);
+  const double above = sum.hi + (sum.lo + bound);
+  return above == sum.hi + (sum.lo - bound) ? above : NAN;
 }
 
 // ------------------------------------------------------------ accurate path
@@ -149,14 +173,6 @@ double round_to_double(const Triple& v) {
   if (left_over == 0 || rest.lo == 0 || (left_over > 0) != (rest.lo > 0)) return y;
   const double next = std::nextafter(y, left_over > 0 ? INFINITY : -INFINITY);
   return 2 * left_over == next - y ? next : y;
-}
-
-// The fast path's sum rounded, when every value within its bound rounds the
-// same way; otherwise NaN, for the accurate path.
-double rounded_if_decided(const Pair& sum) {
-  const double bound = kFastPathBound * std::fabs(sum.hi);
-  const double above = sum.hi + (sum.lo + bound);
-  return above == sum.hi + (sum.lo - bound) ? above : NAN;
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 namespace {
 
 constexpr mpfr_prec_t kWorkingBits = 400;
-constexpr int kEntries = 256;  // the reduction's intervals, 2^-8 wide
+constexpr int kEntries = 512;  // the reduction's intervals, 2^-9 wide
 constexpr int kSeriesTerms = 15;
+constexpr mpfr_prec_t kFactorBits = 13;  // of the reduction's factors r
 
 // Rounds value to nearest at `bits` bits, takes that off value and returns it.
 double take_part(mpfr_t value, mpfr_prec_t bits) {
@@ -68,33 +69,28 @@ void print_constants() {
   mpfr_clear(v);
 }
 
-// Entry i covers the reduced arguments m within 2^-9 of c = 1 + i/256: r is
-// 1/c rounded to double (1 itself for i = 0, so that near 1 nothing but the
-// series is left), split into 26-bit halves for exact products, and
-// -log10(r) in three parts. Nothing requires r to be exactly 1/c: the
-// logarithm uses log10(r) for the r it multiplies by.
+// Entry i covers the reduced arguments m within 2^-10 of c = 1 + i/512: r is
+// 1/c rounded to 13 bits (1 itself for i = 0, so that near 1 nothing but the
+// series is left), short enough that m·r is exact in two doubles with a
+// single split, and -log10(r) in three parts. Nothing requires r to be
+// exactly 1/c: the logarithm uses log10(r) for the r it multiplies by.
 void print_entries() {
   std::printf(
-      "// The reduction's entries: r near 1 / (1 + i/256), its halves, -log10(r).\n"
+      "// The reduction's entries: r near 1 / (1 + i/512) and -log10(r).\n"
       "inline constexpr Entry kEntries[%d] = {\n",
       kEntries);
   mpfr_t r, log_r;
-  mpfr_inits2(kWorkingBits, r, log_r, static_cast<mpfr_ptr>(nullptr));
-  constexpr int kHalves[] = {26, 53};  // the second part is exact: what is left has 26 bits
+  mpfr_init2(r, kFactorBits);
+  mpfr_init2(log_r, kWorkingBits);
   for (int i = 0; i < kEntries; ++i) {
     mpfr_set_ui(r, kEntries, MPFR_RNDN);
     mpfr_div_ui(r, r, kEntries + i, MPFR_RNDN);
-    const double rounded = mpfr_get_d(r, MPFR_RNDN);
-    mpfr_set_d(r, rounded, MPFR_RNDN);
-    std::printf("    {%a, ", rounded);
-    print_parts(r, kHalves, 2);
-    mpfr_set_d(r, rounded, MPFR_RNDN);
     mpfr_log10(log_r, r, MPFR_RNDN);
     mpfr_neg(log_r, log_r, MPFR_RNDN);
     if (mpfr_zero_p(log_r)) mpfr_set_zero(log_r, 1);  // -log10(1) is +0
-    std::printf(", ");
+    std::printf("    {%a, {", mpfr_get_d(r, MPFR_RNDN));
     print_parts(log_r, kTriple, 3);
-    std::printf("},\n");
+    std::printf("}},\n");
   }
   mpfr_clears(r, log_r, static_cast<mpfr_ptr>(nullptr));
   std::printf("};\n");
@@ -110,8 +106,7 @@ int main() {
       "#pragma once\n\n"
       "namespace numerics::logarithm_table {\n\n"
       "struct Entry {\n"
-      "  double r;                  // the reduction's factor\n"
-      "  double r_high, r_low;      // r = r_high + r_low exactly, 26 bits each\n"
+      "  double r;                 // the reduction's factor, 13 bits\n"
       "  double minus_log10_r[3];  // -log10(r) as a sum of three doubles, to 2^-159\n"
       "};\n\n");
   print_constants();

@@ -27,7 +27,8 @@ namespace table = logarithm_table;
 
 // The fast path is written as several functions for reading; each is
 // forced inline, as the compiler would otherwise call them, which costs
-// about a quarter of the logarithm's time. The accurate path is left as it comes.
+// about a quarter of the logarithm's time. The accurate path, taken by about
+// one argument in 50,000, is left as it comes.
 constexpr std::uint64_t kExponentBits = 0x7ff0'0000'0000'0000u;
 constexpr int kMantissaWidth = 52;
 constexpr int kIndexBits = 9;  // the top 9 bits of the mantissa choose r
@@ -99,7 +100,8 @@ constexpr double kLog10Of2Rest = table::kLog10Of2[1] + table::kLog10Of2[2];
 // is at most 1.003 times the result (the largest over the table's
 // intervals; at most the result where k·log10(2) - log10(r) is not zero),
 // and the constants' parts left out and the low parts' roundings add below
-// 2^-94 of the result: |sum - log10(x)| < 2^-70.3·|sum|.
+// 2^-84 of the result (2^-97 at most, where k = -1 just below 1 leaves a
+// result of 2^-12.2): |sum - log10(x)| < 2^-70.3·|sum|.
 [[gnu::always_inline]] inline Pair log10_double_double(const Reduced& r) {
   const Pair ln = log1p_fast(r.t);
   const Pair ln_halves = expansions::split(ln.hi);
@@ -129,7 +131,7 @@ constexpr double kFastPathBound = 0x1.6a0ap-70;  // 2^-69.5, and 2^-16 of it mor
 
 // ln(1 + t) by Horner's rule on the series to t^15: the terms left out are
 // below 2^-139 of |t|; each of the 15 products and 14 sums (1/n - t·p, which
-// never cancels: |t·p| < 2^-9/n) errs by at most 2^-152 of its result.
+// never cancels: |t·p| < 2^-9.9/n) errs by at most 2^-152 of its result.
 Triple log1p_accurate(Pair t) {
   const Triple x{t.hi, t.lo, 0.0};
   constexpr int kTerms = 15;
@@ -142,23 +144,32 @@ Triple log1p_accurate(Pair t) {
   return expansions::multiply(x, p);
 }
 
-// k·log10(2): the products by the 42-bit parts exact, the last one exact in
-// two parts.
+// k·log10(2): the products by the 42-bit parts exact, the third one exact in
+// two parts, the fourth, below 2^-139·|k|, rounded.
 Triple k_log10_of_2(int k) {
   const double kd = k;
-  const Pair last = expansions::two_product(kd, table::kLog10Of2[2]);
-  return expansions::add(expansions::renormalize(kd * table::kLog10Of2[0], kd * table::kLog10Of2[1], last.hi),
-                         {last.lo, 0.0, 0.0});
+  const Pair third = expansions::two_product(kd, table::kLog10Of2[2]);
+  return expansions::add(expansions::renormalize(kd * table::kLog10Of2[0], kd * table::kLog10Of2[1], third.hi),
+                         {third.lo + kd * table::kLog10Of2[3], 0.0, 0.0});
 }
 
 // The sum is within 2^-137 of the result: the series' 2^-139 and the steps'
-// 2^-147, times at most 2 as in the fast path, and the sum of k·log10(2) and
-// -log10(r), which may cancel to 2^-9.5 of their size, at most 2^-145.
+// 2^-147, times at most 1.003 as in the fast path, and the sum of k·log10(2)
+// and -log10(r), which may cancel to 2^-10.5 of their size (k = -1 just
+// below 1, where the result is down to 2^-12.2), at most 2^-144.
 Triple log10_triple_double(const Reduced& r) {
   const Triple scaled = expansions::multiply(log1p_accurate(r.t),
                                              {table::kInverseLn10[0], table::kInverseLn10[1], table::kInverseLn10[2]});
   const double* t = r.entry->minus_log10_r;
   return expansions::add(expansions::add(k_log10_of_2(r.k), {t[0], t[1], t[2]}), scaled);
+}
+
+// The double next to a nonzero finite y, above it or below: a step of the
+// bit pattern, which for doubles of one sign is in their order (and needs
+// nothing from the mathematics library).
+double neighbour(double y, bool above) {
+  const std::uint64_t bits = fpu::bit_cast<std::uint64_t>(y);
+  return fpu::bit_cast<double>((y > 0) == above ? bits + 1 : bits - 1);
 }
 
 // hi + mid + lo rounded to nearest: y is the sum of the upper parts rounded,
@@ -171,7 +182,7 @@ double round_to_double(const Triple& v) {
   const double y = rounded.hi;
   const double left_over = rounded.lo;
   if (left_over == 0 || rest.lo == 0 || (left_over > 0) != (rest.lo > 0)) return y;
-  const double next = std::nextafter(y, left_over > 0 ? INFINITY : -INFINITY);
+  const double next = neighbour(y, left_over > 0);
   return 2 * left_over == next - y ? next : y;
 }
 

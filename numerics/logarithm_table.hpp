@@ -12,8 +12,8 @@ struct Entry {
 
 // 1 / ln(10), to 2^-159 of itself.
 inline constexpr double kInverseLn10[3] = {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57, 0x1.ee191f71a3012p-112};
-// log10(2) in parts of 42, 42 and 53 bits, to 2^-137 of itself.
-inline constexpr double kLog10Of2[3] = {0x1.34413509f78p-2, 0x1.fef311f12bp-46, 0x1.ac0b7c917826bp-89};
+// log10(2) in parts of 42, 42, 53 and 53 bits, to 2^-190 of itself.
+inline constexpr double kLog10Of2[4] = {0x1.34413509f78p-2, 0x1.fef311f12bp-46, 0x1.ac0b7c917826bp-89, -0x1.679d5e17065b4p-144};
 // 1/n for the series of ln(1 + t), each to 2^-159 of itself.
 inline constexpr double kInverseOf[16][3] = {
     {0, 0, 0},

@@ -38,11 +38,11 @@ void print_parts(mpfr_t value, const int* widths, int count) {
 constexpr int kTriple[] = {53, 53, 53};
 // log10(2)'s first two parts have 42 bits, so that k times each is exact for
 // every binary exponent k of a double, subnormal ones scaled (|k| < 2^11).
-constexpr int kShortTriple[] = {42, 42, 53};
+constexpr int kShortParts[] = {42, 42, 53, 53};
 
-void print_constant(const char* comment, const char* name, mpfr_t value, const int* widths) {
-  std::printf("// %s\ninline constexpr double %s[3] = {", comment, name);
-  print_parts(value, widths, 3);
+void print_constant(const char* comment, const char* name, mpfr_t value, const int* widths, int count) {
+  std::printf("// %s\ninline constexpr double %s[%d] = {", comment, name, count);
+  print_parts(value, widths, count);
   std::printf("};\n");
 }
 
@@ -52,10 +52,10 @@ void print_constants() {
   mpfr_set_ui(v, 10, MPFR_RNDN);
   mpfr_log(v, v, MPFR_RNDN);
   mpfr_ui_div(v, 1, v, MPFR_RNDN);
-  print_constant("1 / ln(10), to 2^-159 of itself.", "kInverseLn10", v, kTriple);
+  print_constant("1 / ln(10), to 2^-159 of itself.", "kInverseLn10", v, kTriple, 3);
   mpfr_set_ui(v, 2, MPFR_RNDN);
   mpfr_log10(v, v, MPFR_RNDN);
-  print_constant("log10(2) in parts of 42, 42 and 53 bits, to 2^-137 of itself.", "kLog10Of2", v, kShortTriple);
+  print_constant("log10(2) in parts of 42, 42, 53 and 53 bits, to 2^-190 of itself.", "kLog10Of2", v, kShortParts, 4);
   std::printf("// 1/n for the series of ln(1 + t), each to 2^-159 of itself.\n");
   std::printf("inline constexpr double kInverseOf[%d][3] = {\n    {0, 0, 0},\n", kSeriesTerms + 1);
   for (int n = 1; n <= kSeriesTerms; ++n) {

@@ -43,8 +43,9 @@ namespace {
 //   870·c + 154:       |h' - h| <= 870 Dc + e (870 |c| + |h|)
 //
 // where |c| <= (|h| + 154) / 870. The filter takes twice that as its bound,
-// which covers the second-order terms left out above, and lambda = 2, twice
-// what the logarithm oracle finds for the model's logarithm. An entry is let
+// which covers the second-order terms left out above, and lambda = 2, four
+// times the half unit of the model's correctly rounded logarithm (for the C
+// library's, the sample below checks the bound). An entry is let
 // through without MPFR when h lies farther than the bound from both
 // boundaries around its float. Where |H| < 16, 870·c + 154 cancels and the
 // floats are dense: that region goes to MPFR whole. Entries below 0.4 have

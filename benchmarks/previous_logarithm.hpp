@@ -1,5 +1,5 @@
-// The programs' logarithm of 71c0b35, faithful to within 0.72 ulp but not
-// correctly rounded: the baseline of the logarithm benchmark.
+// The programs' logarithm of 71c0b35, within one ulp but not correctly
+// rounded: the baseline of the logarithm benchmark.
 #pragma once
 
 namespace previous_logarithm {

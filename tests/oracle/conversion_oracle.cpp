@@ -14,8 +14,8 @@
 
 #include "binary_format.hpp"
 #include "decimal_strings.hpp"
-#include "fpu/environment.hpp"
 #include "options.hpp"
+#include "fpu/environment.hpp"
 #include "platform/number_io/entry.hpp"
 
 namespace {

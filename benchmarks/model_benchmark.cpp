@@ -10,6 +10,7 @@
 
 #include "model/model.hpp"
 #include "numerics/logarithm.hpp"
+#include "previous_logarithm.hpp"
 
 // The benchmarks never hit a logarithm fault; the channel is the program's.
 void model::deliver_fault_report(const char*) {}
@@ -125,6 +126,41 @@ void error_logarithms(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+// Every argument the chains give the logarithm for the entries, in the
+// order they come: u + 0.6 and its logarithm, for each viscosity.
+const std::vector<double>& logarithm_mix() {
+  static const std::vector<double> all = [] {
+    std::vector<double> arguments;
+    for (const LogArguments& a : log_arguments()) {
+      for (const double x : {a.a1, a.a2}) {
+        arguments.push_back(x);
+        arguments.push_back(numerics::log10(x));
+      }
+    }
+    return arguments;
+  }();
+  return all;
+}
+
+// One logarithm's mean time per call over that mix, the calls independent
+// of each other: this build's, 71c0b35's and the C library's, side by side.
+template <double (*Log10)(double)>
+void logarithm_mix_calls(benchmark::State& state) {
+  const std::vector<double>& in = logarithm_mix();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Log10(in[i]));
+    i = (i + 1) & (in.size() - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+double c_library_log10(double x) { return std::log10(x); }
+
+BENCHMARK(logarithm_mix_calls<numerics::log10>)->Name("logarithm_mix/correctly_rounded");
+BENCHMARK(logarithm_mix_calls<previous_logarithm::log10>)->Name("logarithm_mix/previous");
+BENCHMARK(logarithm_mix_calls<c_library_log10>)->Name("logarithm_mix/c_library");
 
 BENCHMARK(estimate_chain);
 BENCHMARK(estimate_logarithms);

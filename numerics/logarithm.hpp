@@ -1,16 +1,18 @@
-// The programs' base-10 logarithm, in double arithmetic only. Over
-// the arguments H passes it for float entries (u + 0.6, and the logarithm
-// of that) logarithm_oracle finds errors up to 0.65 units in the last place
-// of the exact value and about 0.17% of results not correctly rounded; over
-// positive doubles of every kind, up to 0.59 ulp and 0.04%. It fails beyond
-// one ulp. The exhaustive model oracle finds that no float entry's displayed
-// H100 differs from one computed with a correctly rounded logarithm.
+// The programs' base-10 logarithm, correctly rounded to nearest for every
+// positive finite double, in double arithmetic only (logarithm.cpp gives the
+// error bounds of its two paths and where they come from). On every argument
+// H passes it for a float entry, u + 0.6 and the logarithm of that, and on
+// the fault substitute's, `logarithm_oracle --exhaustive` finds it equal to
+// MPFR's correctly rounded value; draws of every other kind of argument
+// find the same. So with every other step of the chains an IEEE 754 basic
+// operation, every double the model computes is the one of the same chain
+// with every step correctly rounded, on every processor.
 #pragma once
 
 namespace numerics {
 
-// log10(x) for a positive, finite x; a NaN is returned as it is. The caller
-// has tested the argument: zero, negatives and infinities never come here.
+// log10(x) for a positive, finite x; a NaN or +infinity is returned as it is.
+// The caller has tested the argument: zero and negatives never come here.
 // Raises no exception beyond inexact result.
 double log10(double x);
 

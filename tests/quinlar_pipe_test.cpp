@@ -94,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0.4\n0\n0.41\n0\n",
              Results{"-7316.633789", "-5413.625000", "-11336.993164", "82268592.000000", "0.000000"}, "", 0}));
 
+// Entries whose VSF, molecular weight or its error a logarithm that is not
+// correctly rounded shows one digit off (91.495979, 1201.281006 and 45.769924
+// at 71c0b35): each value here is the exact evaluation's.
+INSTANTIATE_TEST_SUITE_P(
+    ExactInTheLastDigit, QuinlarRun,
+    ::testing::Values(Case{"50.2331581\n0\n21.2378559\n0\n",
+                           Results{"355.854340", "91.495972", "2.426032", "1188.875977", "0.000000"}, "", 0},
+                      Case{"54.0356789\n0\n22.3609753\n0\n",
+                           Results{"362.729431", "92.275558", "2.415921", "1201.280884", "0.000000"}, "", 0},
+                      Case{"50.1365395\n1\n20.8375988\n1\n",
+                           Results{"355.671295", "93.586403", "2.398920", "1177.162354", "45.769928"}, "", 0}));
+
 INSTANTIATE_TEST_SUITE_P(
     FaultReports, QuinlarRun,
     ::testing::Values(

@@ -43,8 +43,9 @@ namespace {
 //   870·c + 154:       |h' - h| <= 870 Dc + e (870 |c| + |h|)
 //
 // where |c| <= (|h| + 154) / 870. The filter takes twice that as its bound,
-// which covers the second-order terms left out above, and lambda = 2, twice
-// what the logarithm oracle finds for the model's logarithm. An entry is let
+// which covers the second-order terms left out above, and lambda = 2, four
+// times the half unit of the model's correctly rounded logarithm (for the C
+// library's, the sample below checks the bound). An entry is let
 // through without MPFR when h lies farther than the bound from both
 // boundaries around its float. Where |H| < 16, 870·c + 154 cancels and the
 // floats are dense: that region goes to MPFR whole. Entries below 0.4 have
@@ -116,6 +117,9 @@ struct Tally {
   std::uint64_t differing[2] = {0, 0};
   std::vector<Difference> differences;
   std::vector<std::string> filter_failures;
+  std::uint64_t differing_doubles[2] = {0, 0};  // H, eH
+  std::uint64_t differing_reports = 0;
+  std::vector<std::string> double_differences;
 
   void add(const Tally& t) {
     checked += t.checked;
@@ -129,8 +133,20 @@ struct Tally {
     for (int w = 0; w < 2; ++w) differing[w] += t.differing[w];
     differences.insert(differences.end(), t.differences.begin(), t.differences.end());
     filter_failures.insert(filter_failures.end(), t.filter_failures.begin(), t.filter_failures.end());
+    for (int f = 0; f < 2; ++f) differing_doubles[f] += t.differing_doubles[f];
+    differing_reports += t.differing_reports;
+    double_differences.insert(double_differences.end(), t.double_differences.begin(), t.double_differences.end());
   }
 };
+
+// Equal as doubles: the same bits, or NaNs of the same sign (the payload is
+// no part of what the programs show).
+bool same_double(double x, double y) {
+  if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && std::isnan(y) && std::signbit(x) == std::signbit(y);
+  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+constexpr std::size_t kDoubleDifferencesKept = 20;
 
 // ------------------------------------------------------------------- a worker
 
@@ -165,6 +181,40 @@ class Worker {
     if (report_count != 0) return compare_with_mpfr(bits, u, h, report_count);
     ++tally_.let_through;
     if (sampled(bits)) check_bound_sample(bits, u, h, bound);
+  }
+
+  // The doubles of H(u) and eH(u, 1) and their reports against way (a)'s.
+  void check_doubles(std::uint32_t bits) {
+    const double u = std::bit_cast<float>(bits);
+    if (std::isnan(u)) return;
+    ++tally_.checked;
+    FaultReports& reports = thread_fault_reports();
+    const std::uint64_t before = reports.count;
+    const double values[2] = {model::H(u), model::eH(u, 1.0)};
+    const std::uint64_t made = reports.count - before;
+    Arithmetic& k = ways_[0];
+    const double h = reference_h(0, u);
+    std::uint64_t expected_reports = k.reports().size();
+    k.reset();
+    const double expected[2] = {h, eH(k, Real(u), Real(1.0)).to_double()};
+    expected_reports += k.reports().size();
+    for (int f = 0; f < 2; ++f) {
+      if (same_double(values[f], expected[f])) continue;
+      ++tally_.differing_doubles[f];
+      keep_double_difference(bits, u, f == 0 ? "H" : "eH", values[f], expected[f]);
+    }
+    if (made != expected_reports) {
+      ++tally_.differing_reports;
+      keep_double_difference(bits, u, "the number of fault reports", static_cast<double>(made),
+                             static_cast<double>(expected_reports));
+    }
+  }
+
+  void keep_double_difference(std::uint32_t bits, double u, const char* what, double value, double expected) {
+    if (tally_.double_differences.size() >= kDoubleDifferencesKept) return;
+    char text[140];
+    std::snprintf(text, sizeof text, "0x%08" PRIx32 " (%.9g): %s is %a, way (a) %a", bits, u, what, value, expected);
+    tally_.double_differences.emplace_back(text);
   }
 
   const Tally& tally() const { return tally_; }
@@ -240,7 +290,13 @@ Tally check_in_parallel(const ExhaustiveOptions& options, const Side& side, unsi
         Worker worker(side);
         for (std::uint64_t from = next.fetch_add(kChunk); from < end; from = next.fetch_add(kChunk)) {
           const std::uint64_t to = std::min(from + kChunk, end);
-          for (std::uint64_t bits = from; bits < to; ++bits) worker.check(static_cast<std::uint32_t>(bits));
+          for (std::uint64_t bits = from; bits < to; ++bits) {
+            if (options.doubles) {
+              worker.check_doubles(static_cast<std::uint32_t>(bits));
+            } else {
+              worker.check(static_cast<std::uint32_t>(bits));
+            }
+          }
         }
         tallies[t] = worker.tally();
       }
@@ -254,6 +310,7 @@ Tally check_in_parallel(const ExhaustiveOptions& options, const Side& side, unsi
     return x.bits != y.bits ? x.bits < y.bits : x.way < y.way;
   });
   std::sort(total.filter_failures.begin(), total.filter_failures.end());
+  std::sort(total.double_differences.begin(), total.double_differences.end());
   return total;
 }
 
@@ -281,6 +338,14 @@ void print_tally(const Tally& t) {
   }
 }
 
+void print_doubles_tally(const Tally& t) {
+  std::printf("entries checked: %" PRIu64 "\n", t.checked);
+  std::printf("H(u) differs from way (a)'s double for %" PRIu64 " entries, eH(u, 1) for %" PRIu64
+              ", the fault reports for %" PRIu64 "\n",
+              t.differing_doubles[0], t.differing_doubles[1], t.differing_reports);
+  for (const std::string& d : t.double_differences) std::printf("  %s\n", d.c_str());
+}
+
 // ------------------------------------------------------------------ options
 
 bool parse_number(std::string_view text, int base, std::uint64_t& value) {
@@ -291,9 +356,8 @@ bool parse_number(std::string_view text, int base, std::uint64_t& value) {
 
 bool parse_option(ExhaustiveOptions& o, std::string_view flag, std::string_view value) {
   std::uint64_t n = 0;
-  constexpr std::uint64_t kLastPositive = 0x7f7f'ffff;
   if (flag == "--first" || flag == "--last") {
-    if (!parse_number(value, 16, n) || n == 0 || n > kLastPositive) return false;
+    if (!parse_number(value, 16, n) || n > 0xffff'ffffu) return false;
     (flag == "--first" ? o.first : o.last) = static_cast<std::uint32_t>(n);
     return true;
   }
@@ -306,6 +370,10 @@ bool parse_option(ExhaustiveOptions& o, std::string_view flag, std::string_view 
     o.c_library_logarithm = value == "c-library";
     return true;
   }
+  if (flag == "--compare" && (value == "display" || value == "doubles")) {
+    o.doubles = value == "doubles";
+    return true;
+  }
   return false;
 }
 
@@ -316,10 +384,16 @@ std::optional<ExhaustiveOptions> parse_exhaustive_options(int argc, char** argv)
   ExhaustiveOptions options;
   bool ok = argc % 2 == 0;
   for (int i = 2; ok && i + 1 < argc; i += 2) ok = parse_option(options, argv[i], argv[i + 1]);
+  constexpr std::uint32_t kLastPositive = 0x7f7f'ffff;
+  const std::uint32_t lowest = options.doubles ? 0 : 1;
+  const std::uint32_t highest = options.doubles ? 0xff80'0000u : kLastPositive;
+  ok = ok && options.first >= lowest && options.last <= highest && !(options.doubles && options.c_library_logarithm);
   if (!ok || options.first > options.last) {
     std::fprintf(stderr,
                  "usage: %s --exhaustive [--first HEX] [--last HEX] [--threads N] [--logarithm model|c-library]\n"
-                 "  HEX: float bit patterns of positive finite entries, 1 to 7f7fffff, first <= last\n",
+                 "         [--compare display|doubles]\n"
+                 "  HEX: float bit patterns of positive finite entries, 1 to 7f7fffff, first <= last;\n"
+                 "       with doubles (the model's logarithm only), any from 0 to ff800000\n",
                  argv[0]);
     std::exit(2);
   }
@@ -337,10 +411,14 @@ int run_exhaustive(const ExhaustiveOptions& options) {
   }
   const Side& side = options.c_library_logarithm ? kCLibrarySide : kModelSide;
   const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  std::printf("exhaustive check of the displayed H100, entries 0x%08" PRIx32 " to 0x%08" PRIx32
-              ", H with %s, %u threads\n",
-              options.first, options.last, side.name, threads);
+  std::printf("exhaustive check of the %s, entries 0x%08" PRIx32 " to 0x%08" PRIx32 ", H with %s, %u threads\n",
+              options.doubles ? "doubles H(u) and eH(u, 1) against way (a)" : "displayed H100", options.first,
+              options.last, side.name, threads);
   const Tally t = check_in_parallel(options, side, threads);
+  if (options.doubles) {
+    print_doubles_tally(t);
+    return t.differing_doubles[0] == 0 && t.differing_doubles[1] == 0 && t.differing_reports == 0 ? 0 : 1;
+  }
   print_tally(t);
   const bool clean = t.differences.empty() && t.filter_failures.empty();
   return clean ? 0 : 1;

@@ -308,3 +308,11 @@ test('a final key pasted with the last entry ends the program', async () => {
   checkStayedHome(assert, opened);
   await page.close();
 });
+
+// The page says what makes the program's report appear: what to change.
+test('the page explains the domain report', async () => {
+  const opened = await openPage(browser, siteDir, 'quinlar.html');
+  const text = await opened.page.$eval('.lead', lead => lead.textContent.replace(/\s+/g, ' '));
+  assert.match(text, /log10: DOMAIN error.* means a viscosity at or below 0\.4 cSt/);
+  await opened.page.close();
+});

@@ -379,3 +379,11 @@ for (const folder of kFolderNames) {
     }
   });
 }
+
+// The page says what makes the program's report appear: what to change.
+test('the page explains the domain report', async () => {
+  const opened = await openPage(browser, siteDir, 'tamrel.html');
+  const text = await opened.page.$eval('.lead', lead => lead.textContent.replace(/\s+/g, ' '));
+  assert.match(text, /log10: DOMAIN error.* means a viscosity at or below 0\.4 cSt/);
+  await opened.page.close();
+});

@@ -15,6 +15,13 @@ list(TRANSFORM expected PREPEND ${folder}/)
 if(NOT held STREQUAL expected)
   message(FATAL_ERROR "The zip holds\n  ${held}\nnot\n  ${expected}")
 endif()
+# The README says what makes the program's one report appear, so that the
+# user knows what to change.
+file(READ ${UNPACK}/${folder}/README.txt readme)
+string(FIND "${readme}" "\"log10: DOMAIN error\" means a viscosity at or below 0.4 cSt" explained)
+if(explained EQUAL -1)
+  message(FATAL_ERROR "README.txt does not say what log10: DOMAIN error means")
+endif()
 execute_process(COMMAND ${NODE} --test-reporter=tap ${TEST} --browser chromium --site ${UNPACK}/${folder}
   --driver ${TREE}/web/npm --screenshots ${SCREENSHOTS} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${UNPACK})

@@ -50,6 +50,7 @@ const std::string kSampleLastResult =
 
 constexpr winsize kScreen{24, 80, 0, 0};
 
+
 bool in_key_mode(const termios& settings) { return (settings.c_lflag & ICANON) == 0; }
 
 // A file in the test's temporary directory, removed afterwards.
@@ -160,8 +161,7 @@ TEST_F(QuinlarAtTerminal, EchoesTheFinalKeyOnTheTerminalNotIntoRedirectedOutput)
   ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
 
   // The terminal's own echo of the entries, then the program's of the key.
-  EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n"
-                                                                "x\r\n"));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable("100\r\n1\r\n10\r\n0.1\r\n" "x\r\n"));
   const std::string written = output_file.contents();
   EXPECT_NE(
       written.find(dialogue_text::with_ordinal(kPrompts[0] + "insert the error linked", dialogue_text::kCp437Ordinal)),
@@ -252,20 +252,23 @@ TEST_P(FinalKeyAtTerminal, ShowsItsCharacterAndConsumesItWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, FinalKeyAtTerminal,
     ::testing::Values(FinalKey{"Letter", "x", "x\r\n"},
-                      FinalKey{"CtrlC", "\x03", "\xE2\x99\xA5\r\n"},        // code page 437 byte 3 is ♥
-                      FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\n"},   // byte 27 is ←
-                      FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\n"},  // é is byte 0x82
-                      FinalKey{"Enter", "\r", "\r"}, FinalKey{"LineFeed", "\n", "\r"},
-                      FinalKey{"CursorUp", "\x1b[A", ""}, FinalKey{"F1", "\x1bOP", ""},
-                      FinalKey{"ShiftF5", "\x1b[15;2~", ""}, FinalKey{"CtrlLeft", "\x1b[1;5D", ""},
-                      FinalKey{"ShiftF1WithSs3Parameter", "\x1bO2P", ""}, FinalKey{"LinuxConsoleF1", "\x1b[[A", ""},
+                      FinalKey{"CtrlC", "\x03", "\xE2\x99\xA5\r\n"},         // code page 437 byte 3 is ♥
+                      FinalKey{"LoneEscape", "\x1b", "\xE2\x86\x90\r\n"},     // byte 27 is ←
+                      FinalKey{"TypedInUtf8", "\xC3\xA9", "\xC3\xA9\r\n"},   // é is byte 0x82
+                      FinalKey{"Enter", "\r", "\r"},
+                      FinalKey{"LineFeed", "\n", "\r"},
+                      FinalKey{"CursorUp", "\x1b[A", ""},
+                      FinalKey{"F1", "\x1bOP", ""},
+                      FinalKey{"ShiftF5", "\x1b[15;2~", ""},
+                      FinalKey{"CtrlLeft", "\x1b[1;5D", ""},
+                      FinalKey{"ShiftF1WithSs3Parameter", "\x1bO2P", ""},
+                      FinalKey{"LinuxConsoleF1", "\x1b[[A", ""},
                       FinalKey{"LinuxConsoleF5", "\x1b[[E", ""},
-                      FinalKey{"AltLetter",
-                               "\x1b"
-                               "a",
-                               ""},
-                      FinalKey{"AltEWithAcuteInUtf8", "\x1b\xC3\xA9", ""}, FinalKey{"AltEnter", "\x1b\r", ""},
-                      FinalKey{"SgrMouseClick", "\x1b[<0;10;5M", ""}, FinalKey{"X10MouseClick", "\x1b[M !!", ""}),
+                      FinalKey{"AltLetter", "\x1b" "a", ""},
+                      FinalKey{"AltEWithAcuteInUtf8", "\x1b\xC3\xA9", ""},
+                      FinalKey{"AltEnter", "\x1b\r", ""},
+                      FinalKey{"SgrMouseClick", "\x1b[<0;10;5M", ""},
+                      FinalKey{"X10MouseClick", "\x1b[M !!", ""}),
     test_support::ByName());
 
 // A key whose sequence comes in two reads, a little apart (as over ssh or a
@@ -294,7 +297,8 @@ TEST_P(SplitFinalKeyAtTerminal, IsReadWholeWithinTheGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SplitFinalKeyAtTerminal,
-                         ::testing::Values(SplitKey{"F1", "\x1bO", "P", ""}, SplitKey{"CtrlLeft", "\x1b[1;", "5D", ""},
+                         ::testing::Values(SplitKey{"F1", "\x1bO", "P", ""},
+                                           SplitKey{"CtrlLeft", "\x1b[1;", "5D", ""},
                                            SplitKey{"TypedInUtf8", "\xC3", "\xA9", "\xC3\xA9\r\n"}),
                          test_support::ByName());
 
@@ -430,7 +434,8 @@ TEST_P(EndOfInputAtTerminal, EndsTheEntriesForGoodWithoutSuspending) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EndOfInputAtTerminal,
                          ::testing::Values(EndOfInput{"CtrlZThenEnter", "\x1a\r"},
-                                           EndOfInput{"CtrlZAfterANumber", "100\x1a\r"}, EndOfInput{"CtrlD", "\x04"},
+                                           EndOfInput{"CtrlZAfterANumber", "100\x1a\r"},
+                                           EndOfInput{"CtrlD", "\x04"},
                                            EndOfInput{"CtrlDAfterANumber", "100\x04"}),
                          test_support::ByName());
 
@@ -493,7 +498,7 @@ TEST_F(QuinlarAtTerminal, EndsOnSigusr1AtAPrompt) {
 
 // Each signal whose default action ends a process, sent while the final key
 // is awaited in the key mode, ends the program by that action once the
-// terminal is given back. (Under node, SIGPIPE and SIGXFSZ are ignored, and
+// terminal is given back. (Under node SIGPIPE and SIGXFSZ are ignored, and
 // SIGSEGV and SIGBUS are its engine's; the restore matrix sends those to
 // the native program.)
 class EndingSignalAtFinalKey : public QuinlarAtTerminal, public ::testing::WithParamInterface<int> {};
@@ -506,15 +511,17 @@ TEST_P(EndingSignalAtFinalKey, GivesTheTerminalBackAndEndsByTheSignal) {
   EXPECT_TRUE(SameSettings(settings_before, session.settings()));
 }
 
+std::string signal_name(int signal_number) {
+  if (signal_number == SIGRTMIN) return "SIGRTMIN";
+  if (signal_number == SIGRTMAX) return "SIGRTMAX";
+  return std::string("SIG") + ::sigabbrev_np(signal_number);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalAtFinalKey,
-                         ::testing::Values(SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGFPE, SIGUSR1, SIGUSR2, SIGALRM,
-                                           SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGRTMIN,
-                                           SIGRTMAX),
-                         [](const auto& test) {
-                           if (test.param == SIGRTMIN) return std::string("SIGRTMIN");
-                           if (test.param == SIGRTMAX) return std::string("SIGRTMAX");
-                           return std::string("SIG") + ::sigabbrev_np(test.param);
-                         });
+                         ::testing::Values(SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGFPE, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
+                                           SIGRTMIN, SIGRTMAX),
+                         [](const auto& test) { return signal_name(test.param); });
 
 void PrintTo(const ExitPath& c, std::ostream* os) { *os << c.name; }
 

@@ -28,10 +28,7 @@ EM_ASYNC_JS(int, node_read_byte, (int wait_ms), {
   const fs = require('fs');
   const byte = new Uint8Array(1);
   if (wait_ms >= 0 && !Module['oilweightReadsAtOnce']) {
-    require('child_process').spawnSync('stty', ['time', '0'], {
-      stdio:
-        [ 0, 'ignore', 'ignore' ]
-    });
+    require('child_process').spawnSync('stty', [ 'time', '0' ], {stdio : [ 0, 'ignore', 'ignore' ]});
     Module['oilweightReadsAtOnce'] = true;
   }
   const pause = Module['oilweightReadsAtOnce'] ? 4 : 0;
@@ -45,7 +42,7 @@ EM_ASYNC_JS(int, node_read_byte, (int wait_ms), {
     }
     if (n == 1) return byte[0];
     if (Date.now() >= deadline) return -1;
-    await new Promise(resolve = > setTimeout(resolve, pause));
+    await new Promise(resolve => setTimeout(resolve, pause));
   }
 });
 

@@ -30,11 +30,8 @@ namespace {
 
 // Each returns whether the settings were taken or set.
 EM_JS(int, node_capture_terminal, (), {
-  const result = require('child_process').spawnSync('stty', ['-g'], {
-    stdio:
-      [ 0, 'pipe', 'ignore' ]
-  });
-  if (result.status != = 0) return 0;
+  const result = require('child_process').spawnSync('stty', ['-g'], {stdio : [ 0, 'pipe', 'ignore' ]});
+  if (result.status !== 0) return 0;
   Module['oilweightTerminalSettings'] = result.stdout.toString().trim();
   return 1;
 });
@@ -42,8 +39,8 @@ EM_JS(int, node_capture_terminal, (), {
 EM_JS(int, node_set_terminal, (int mode), {
   const found = Module['oilweightTerminalSettings'];
   const key = [ '-icanon', '-echo', '-isig', '-iexten', '-ixon', '-icrnl', '-inlcr', '-igncr', '-istrip', 'min', '0' ];
-  const settings = mode == 2 ? [found].concat(key, [ 'time', '1' ]) : [found];
-  return require('child_process').spawnSync('stty', settings, {stdio : [ 0, 'ignore', 'ignore' ]}).status == = 0;
+  const settings = mode == 2 ? [ found ].concat(key, [ 'time', '1' ]) : [found];
+  return require('child_process').spawnSync('stty', settings, {stdio : [ 0, 'ignore', 'ignore' ]}).status === 0;
 });
 
 // node's signal events name no real-time signal, so its signal handles are
@@ -56,12 +53,10 @@ EM_JS(void, node_take_signals, (const int* numbers, int count), {
   const Signal = process.binding('signal_wrap').Signal;
   process.noDeprecation = quiet;
   const handles = [];
-  const giveBack = signal = > {
-    require('child_process').spawnSync('stty', [Module['oilweightTerminalSettings']], {
-      stdio:
-        [ 0, 'ignore', 'ignore' ]
-    });
-    handles.forEach(handle = > handle.close());
+  const giveBack = signal => {
+    const found = Module['oilweightTerminalSettings'];
+    require('child_process').spawnSync('stty', [found], {stdio : [ 0, 'ignore', 'ignore' ]});
+    handles.forEach(handle => handle.close());
     process.kill(process.pid, signal);
   };
   for (let i = 0; i < count; ++i) {
@@ -78,7 +73,7 @@ EM_JS(void, node_take_signals, (const int* numbers, int count), {
 });
 
 EM_JS(void, node_put_back_signals, (), {
-  (Module['oilweightSignalHandles'] || []).forEach(handle = > handle.close());
+  (Module['oilweightSignalHandles'] || []).forEach(handle => handle.close());
   Module['oilweightSignalHandles'] = [];
 });
 

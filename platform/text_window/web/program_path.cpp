@@ -14,14 +14,14 @@ namespace {
 // Latin-1 folder of an old USB stick or share has it.
 EM_JS(int, host_program_path, (int under_node, char* out, int size), {
   const pagePath = function(address) {
-    const isHex = c = > c != = undefined && '0123456789abcdefABCDEF'.includes(c);
+    const isHex = c => c !== undefined && '0123456789abcdefABCDEF'.includes(c);
     const bytes = [];
     for (let i = 0; i < address.length; ++i) {
       if (address[i] == '%' && isHex(address[i + 1]) && isHex(address[i + 2])) {
         bytes.push(parseInt(address.substr(i + 1, 2), 16));
         i += 2;
       } else {
-        bytes.push(... new TextEncoder().encode(address[i]));
+        bytes.push(...new TextEncoder().encode(address[i]));
       }
     }
     try {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/terminal/posix/key_reader.hpp"
+#include "platform/terminal/key_gap.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/web/host.hpp"
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/console/host.hpp"
-#include "platform/terminal/posix/ending_signals.hpp"
+#include "platform/terminal/default_actions.hpp"
 #include "platform/text/system_io.hpp"
 #include "platform/text/web/host.hpp"
 

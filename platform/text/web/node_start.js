@@ -14,6 +14,8 @@
 // A module that cannot be loaded (its .wasm file missing or cut short) is
 // said in one line, with the program's name and status 1, not as node's
 // report of an exception in the script, which shows the script's one line.
+// The module is loaded here as Emscripten would load it (synchronously,
+// from the file it names in wasmBinaryFile), but for what a failure says.
 Module['instantiateWasm'] = (imports, receiveInstance) => {
   const file = wasmBinaryFile;
   let module;

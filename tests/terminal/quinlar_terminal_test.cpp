@@ -504,6 +504,7 @@ TEST_F(QuinlarAtTerminal, EndsOnSigusr1AtAPrompt) {
 class EndingSignalAtFinalKey : public QuinlarAtTerminal, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignalAtFinalKey, GivesTheTerminalBackAndEndsByTheSignal) {
+  if (!PtySession::can_send_signal(GetParam())) GTEST_SKIP() << "the program's emulator cannot pass it on";
   start();
   ASSERT_TRUE(reach_final_key());
   session.send_signal(GetParam());

@@ -86,12 +86,17 @@ enum ScriptMode { kFound = 0, kLine = 1, kKey = 2 };
 
 bool g_changed = false;  // a mode other than the one found is set
 
-// The signals that would end node, but those node ignores for every
-// program (SIGPIPE, SIGXFSZ).
+// The signals that would end node, but those node handles itself: it
+// ignores two for every program (SIGPIPE, SIGXFSZ), and its engine takes
+// two for its WebAssembly bounds checks (SIGSEGV, SIGBUS).
+bool node_handles_itself(int signal_number) {
+  return signal_number == SIGPIPE || signal_number == SIGXFSZ || signal_number == SIGSEGV || signal_number == SIGBUS;
+}
+
 std::vector<int> node_ending_signals() {
   std::vector<int> numbers;
   for (int s = 1; s < NSIG; ++s) {
-    if (terminal::ends_process_by_default(s) && s != SIGPIPE && s != SIGXFSZ) numbers.push_back(s);
+    if (terminal::ends_process_by_default(s) && !node_handles_itself(s)) numbers.push_back(s);
   }
   return numbers;
 }

@@ -499,7 +499,7 @@ TEST_F(QuinlarAtTerminal, EndsOnSigusr1AtAPrompt) {
 // Each signal whose default action ends a process, sent while the final key
 // is awaited in the key mode, ends the program by that action once the
 // terminal is given back. (Under node SIGPIPE and SIGXFSZ are ignored, and
-// SIGSEGV and SIGBUS are its engine's; the restore matrix sends those to
+// SIGSEGV and SIGBUS may be its engine's; the restore matrix sends those to
 // the native program.)
 class EndingSignalAtFinalKey : public QuinlarAtTerminal, public ::testing::WithParamInterface<int> {};
 

@@ -87,8 +87,8 @@ enum ScriptMode { kFound = 0, kLine = 1, kKey = 2 };
 bool g_changed = false;  // a mode other than the one found is set
 
 // The signals that would end node, but those node handles itself: it
-// ignores two for every program (SIGPIPE, SIGXFSZ), and its engine takes
-// two for its WebAssembly bounds checks (SIGSEGV, SIGBUS).
+// ignores two for every program (SIGPIPE, SIGXFSZ), and its engine may take
+// the faults of memory for its WebAssembly bounds checks (SIGSEGV, SIGBUS).
 bool node_handles_itself(int signal_number) {
   return signal_number == SIGPIPE || signal_number == SIGXFSZ || signal_number == SIGSEGV || signal_number == SIGBUS;
 }

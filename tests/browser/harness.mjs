@@ -37,15 +37,20 @@ mkdirSync(shotsDir, {recursive: true});
 // A page opened from the folder, as a user opens it; the requests it makes
 // and the errors it throws are kept for the case to check.
 export async function openPage(browser, folder, file) {
+  return openAddress(browser, pathToFileURL(folder).href + '/', file);
+}
+
+// The same for a folder given by its address, for a name that no string
+// path spells (bytes that are not UTF-8).
+export async function openAddress(browser, folderUrl, file) {
   const page = await browser.newPage();
   await page.setViewport({width: 1000, height: 820});
   const requests = [];
   const errors = [];
   page.on('request', request => requests.push(request.url()));
   page.on('pageerror', error => errors.push(String(error)));
-  const url = pathToFileURL(path.join(folder, file)).href;
-  await page.goto(url);
-  return {page, requests, errors, folderUrl: pathToFileURL(folder).href + '/'};
+  await page.goto(folderUrl + file);
+  return {page, requests, errors, folderUrl};
 }
 
 // Only files of the page's own folder, and no fault of the page's.

@@ -156,6 +156,11 @@ for (const breakKey of kBreakKeys) {
     assert.equal(lines[lines.length - 1], '1^C');
     assert.ok(!lines.some(line => line.startsWith(' H100')));
     await screenshot(page, `break-${breakKey.name}`);
+    // The program has ended for the user: nothing typed reaches it now.
+    await page.click('.console');
+    await page.keyboard.type('100\n1\n10\n0.1\nx');
+    await new Promise(resolve => setTimeout(resolve, 300));
+    assert.deepEqual(await transcript(page), lines);
     checkStayedHome(assert, opened);
     await page.close();
   });
@@ -248,4 +253,66 @@ test('a failed read of the input ends the program', async () => {
   assert.equal(await exitStatus(page), '1');
   await waitForLine(page, 'quinlar: standard input: I/O error');
   await page.close();
+});
+
+// After the end the console takes no key: it echoes nothing, and no key
+// typed after the final key (an Enter too many, the rest of an entry typed
+// ahead) reaches the offer to run again, which has not taken the focus.
+test('keys after the end reach neither the console nor the offer to run again', async () => {
+  const opened = await openPage(browser, siteDir, 'quinlar.html');
+  const {page} = opened;
+  await answer(page, ['100', '1', '10']);
+  await waitForLine(page, kPrompts[3]);
+  await page.keyboard.type('0.1\nx\n\n.1\nyz');
+  assert.equal(await exitStatus(page), '0');
+  await new Promise(resolve => setTimeout(resolve, 300));
+  const lines = await transcript(page);
+  assert.deepEqual(lines.slice(-7), [...resultLines(kTypical), 'x']);
+  assert.ok(await page.$eval('#status', s => !s.hidden));
+  assert.ok(await page.$eval('#again', again => document.activeElement !== again));
+  await screenshot(page, 'keys-after-the-end');
+  checkStayedHome(assert, opened);
+  await page.close();
+});
+
+// A click on the page beside the console gives the console the keys, as
+// typing anywhere on tamrel's page reaches its window.
+test('a click beside the console gives it the keyboard', async () => {
+  const opened = await openPage(browser, siteDir, 'quinlar.html');
+  const {page} = opened;
+  await waitForLine(page, kPrompts[0]);
+  await page.click('.lead');
+  await page.keyboard.type('100\n');
+  await waitForLine(page, kPrompts[1]);
+  await page.click('h1');
+  await page.keyboard.type('1\n10\n0.1\n');
+  await waitForLine(page, resultLines(kTypical)[5]);
+  await screenshot(page, 'typed-after-a-click-beside');
+  await page.keyboard.type('x');
+  assert.equal(await exitStatus(page), '0');
+  checkStayedHome(assert, opened);
+  await page.close();
+});
+
+// A final key pasted with the last entry is the final key, as a terminal
+// hands on the unfinished line once the key mode starts.
+test('a final key pasted with the last entry ends the program', async () => {
+  const opened = await openPage(browser, siteDir, 'quinlar.html');
+  const {page} = opened;
+  await answer(page, ['100', '1', '10']);
+  await waitForLine(page, kPrompts[3]);
+  await page.evaluate(() => terminal.paste('0.1\nx'));
+  assert.equal(await exitStatus(page), '0');
+  const lines = await transcript(page);
+  for (const line of resultLines(kTypical)) assert.ok(lines.includes(line), lines.join('\n'));
+  checkStayedHome(assert, opened);
+  await page.close();
+});
+
+// The page says what makes the program's report appear: what to change.
+test('the page explains the domain report', async () => {
+  const opened = await openPage(browser, siteDir, 'quinlar.html');
+  const text = await opened.page.$eval('.lead', lead => lead.textContent.replace(/\s+/g, ' '));
+  assert.match(text, /log10: DOMAIN error.* means a viscosity below 0\.4 cSt/);
+  await opened.page.close();
 });

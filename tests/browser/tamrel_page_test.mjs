@@ -4,9 +4,11 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import {copyFileSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 
 import {
-  launchBrowser, openPage, checkStayedHome, screenshot, waitFor, exitStatus, copiedText, siteDir, kBreakKeys,
+  launchBrowser, openPage, openAddress, checkStayedHome, screenshot, waitFor, exitStatus, copiedText, siteDir, kBreakKeys,
   pressTogether
 } from './harness.mjs';
 
@@ -286,3 +288,102 @@ for (const closing of kClosingOverBoxes) {
     await page.close();
   });
 }
+
+// Run again, the page holds one window: its 25 rows drawn anew, the caret
+// at the first read's cell, and each key typed once.
+test('running again: one window, each key taken once', async () => {
+  const opened = await openPage(browser, siteDir, 'tamrel.html');
+  const {page} = opened;
+  await waitForRead(page);
+  await page.keyboard.type('100\n10\n');
+  await waitFor(page, () => document.querySelector('.title-text').textContent.startsWith('(Inactive'));
+  await closeWindow(page);
+  assert.equal(await exitStatus(page), '0');
+  await page.click('#again');
+  await waitForRead(page);
+  assert.equal((await rows(page)).length, 25);
+  assert.deepEqual(await caretCell(page), [9, 0]);
+  assert.equal(trimmed(await rows(page))[8], kPrompt100);
+  await page.keyboard.type('12');
+  await waitFor(page, () => document.querySelector('.caret').style.left === '2ch');
+  await new Promise(resolve => setTimeout(resolve, 200));
+  assert.equal(trimmed(await rows(page))[9], '12');
+  assert.deepEqual(await caretCell(page), [9, 2]);
+  await screenshot(page, 'run-again-reading');
+  await page.keyboard.type('\n10\n');
+  await waitFor(page, () => document.querySelector('.title-text').textContent.startsWith('(Inactive'));
+  const lines = trimmed(await rows(page));
+  assert.equal(lines.length, 25);
+  assert.deepEqual(lines.slice(8, 12), [kPrompt100, '12', kPrompt210, '10']);
+  await closeWindow(page);
+  assert.equal(await exitStatus(page), '0');
+  checkStayedHome(assert, opened);
+  await page.close();
+});
+
+// A click on the page while a box is up leaves the keyboard with the box:
+// Enter still confirms it, as a modal box keeps it.
+test('a click beside the message box leaves it the keyboard', async () => {
+  const opened = await openPage(browser, siteDir, 'tamrel.html');
+  const {page} = opened;
+  await waitForRead(page);
+  await page.keyboard.type('0\n10\n');
+  await waitFor(page, () => document.querySelector('.message-box'));
+  await page.click('.lead');
+  await page.click('.text-area');
+  await waitFor(page, () => document.activeElement.classList.contains('box-ok'));
+  await screenshot(page, 'box-after-a-click-beside');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => document.querySelector('.title-text').textContent.startsWith('(Inactive'));
+  await closeWindow(page);
+  assert.equal(await exitStatus(page), '0');
+  checkStayedHome(assert, opened);
+  await page.close();
+});
+
+// The page from a folder whose name is bytes of Latin-1 (not UTF-8), and
+// from one whose name has the signs an address escapes: the program runs,
+// and its title is the path, the Latin-1 bytes read as code page 1252.
+const kFolderNames = [
+  {name: 'latin-1', bytes: Buffer.from('caf\xe9', 'latin1'), shown: 'café'},
+  {name: 'signs-and-utf-8', bytes: Buffer.from('café 100% #1 ?&\'"', 'utf8'), shown: 'café 100% #1 ?&\'"'},
+];
+const kUnescaped = /[A-Za-z0-9._~\/-]/;
+const fileAddress = bytes => 'file://' + [...bytes].map(byte => {
+  const c = String.fromCharCode(byte);
+  return byte < 0x80 && kUnescaped.test(c) ? c : `%${byte.toString(16).toUpperCase().padStart(2, '0')}`;
+}).join('');
+for (const folder of kFolderNames) {
+  test(`the page from a folder named with ${folder.name}`, async () => {
+    const parent = mkdtempSync(path.join(tmpdir(), 'tamrel-page-'));
+    const where = Buffer.concat([Buffer.from(`${parent}/`), folder.bytes, Buffer.from('/')]);
+    mkdirSync(where);
+    for (const file of ['tamrel.html', 'tamrel.js', 'run.js', 'text_window.js', 'site.css']) {
+      copyFileSync(path.join(siteDir, file), Buffer.concat([where, Buffer.from(file)]));
+    }
+    try {
+      const opened = await openAddress(browser, fileAddress(where), 'tamrel.html');
+      const {page} = opened;
+      await waitForRead(page);
+      assert.equal(await title(page), `${parent}/${folder.shown}/tamrel.html`);
+      await page.keyboard.type('100\n10\n');
+      await waitFor(page, () => document.querySelector('.title-text').textContent.startsWith('(Inactive'));
+      assert.equal(trimmed(await rows(page))[18], resultLines(kTypical)[4]);
+      await screenshot(page, `folder-${folder.name}`);
+      await closeWindow(page);
+      assert.equal(await exitStatus(page), '0');
+      checkStayedHome(assert, opened);
+      await page.close();
+    } finally {
+      rmSync(parent, {recursive: true, force: true});
+    }
+  });
+}
+
+// The page says what makes the program's report appear: what to change.
+test('the page explains the domain report', async () => {
+  const opened = await openPage(browser, siteDir, 'tamrel.html');
+  const text = await opened.page.$eval('.lead', lead => lead.textContent.replace(/\s+/g, ' '));
+  assert.match(text, /log10: DOMAIN error.* means a viscosity below 0\.4 cSt/);
+  await opened.page.close();
+});

@@ -23,6 +23,13 @@ if(NOT licence_lines OR NOT notices MATCHES "xterm.js\n--------\n\nCopyright \\(
   message(FATAL_ERROR "The zip's LICENSE.txt is not the MIT licence, or its THIRD-PARTY-NOTICES.txt lacks xterm.js's "
     "or Emscripten's")
 endif()
+# The README says what makes the program's one report appear, so that the
+# user knows what to change.
+file(READ ${UNPACK}/${folder}/README.txt readme)
+string(FIND "${readme}" "\"log10: DOMAIN error\" means a viscosity below 0.4 cSt" explained)
+if(explained EQUAL -1)
+  message(FATAL_ERROR "README.txt does not say what log10: DOMAIN error means")
+endif()
 execute_process(COMMAND ${NODE} --test-reporter=tap ${TEST} --browser chromium --site ${UNPACK}/${folder}
   --driver ${TREE}/web/npm --screenshots ${SCREENSHOTS} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${UNPACK})

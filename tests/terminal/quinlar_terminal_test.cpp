@@ -271,6 +271,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FinalKey{"X10MouseClick", "\x1b[M !!", ""}),
     test_support::ByName());
 
+// A key whose sequence comes in two reads, a little apart (as over ssh or a
+// serial line), is still read whole, within the usual gap between a key's
+// bytes: nothing of it is left for the shell or shown.
+struct SplitKey {
+  const char* name;
+  std::string_view first;
+  std::string_view rest;
+  std::string_view shown;
+};
+
+void PrintTo(const SplitKey& c, std::ostream* os) { *os << c.name; }
+
+class SplitFinalKeyAtTerminal : public QuinlarAtTerminal, public ::testing::WithParamInterface<SplitKey> {};
+
+TEST_P(SplitFinalKeyAtTerminal, IsReadWholeWithinTheGap) {
+  start();
+  ASSERT_TRUE(reach_final_key());
+  session.type(GetParam().first);
+  ::usleep(20'000);
+  session.type(GetParam().rest);
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable(GetParam().shown));
+  EXPECT_EQ(session.unread_input(), 0u) << "left for the shell to read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SplitFinalKeyAtTerminal,
+                         ::testing::Values(SplitKey{"F1", "\x1bO", "P", ""},
+                                           SplitKey{"CtrlLeft", "\x1b[1;", "5D", ""},
+                                           SplitKey{"TypedInUtf8", "\xC3", "\xA9", "\xC3\xA9\r\n"}),
+                         test_support::ByName());
+
+// Keys typed after the final key, in the same burst, stay in the terminal
+// for the program that reads next (the shell).
+TEST_F(QuinlarAtTerminal, LeavesTheKeysAfterTheFinalKeyForTheShell) {
+  start();
+  ASSERT_TRUE(reach_final_key());
+  session.type("xyz");
+  ASSERT_TRUE(Ends(session, ProcessEnd::exited(0)));
+  EXPECT_EQ(printable(session.take_rest_of_output()), printable("x\r\n"));
+  EXPECT_EQ(session.unread_input(), 2u);
+}
+
 // An Enter typed ahead, after the last entry's own, waits in the terminal's
 // line buffer, where line mode has already turned its CR into LF.
 TEST_F(QuinlarAtTerminal, TakesAnEnterTypedAheadAsTheFinalKey) {
@@ -443,6 +485,44 @@ constexpr ExitPath kExitPaths[] = {
      },
      ProcessEnd::signalled(SIGTERM)},
 };
+
+// SIGUSR1 ends the program like any signal whose default action ends a
+// process (it opens no debugger, under node neither).
+TEST_F(QuinlarAtTerminal, EndsOnSigusr1AtAPrompt) {
+  start();
+  ASSERT_TRUE(signal_at_second_prompt(*this, SIGUSR1));
+  EXPECT_TRUE(Ends(session, ProcessEnd::signalled(SIGUSR1)));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+  EXPECT_EQ(session.take_rest_of_output().find("Debugger"), std::string::npos);
+}
+
+// Each signal whose default action ends a process, sent while the final key
+// is awaited in the key mode, ends the program by that action once the
+// terminal is given back. (Under node SIGPIPE and SIGXFSZ are ignored, and
+// SIGSEGV and SIGBUS may be its engine's; the restore matrix sends those to
+// the native program.)
+class EndingSignalAtFinalKey : public QuinlarAtTerminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalAtFinalKey, GivesTheTerminalBackAndEndsByTheSignal) {
+  if (!PtySession::can_send_signal(GetParam())) GTEST_SKIP() << "the program's emulator cannot pass it on";
+  start();
+  ASSERT_TRUE(reach_final_key());
+  session.send_signal(GetParam());
+  EXPECT_TRUE(Ends(session, ProcessEnd::signalled(GetParam())));
+  EXPECT_TRUE(SameSettings(settings_before, session.settings()));
+}
+
+std::string signal_name(int signal_number) {
+  if (signal_number == SIGRTMIN) return "SIGRTMIN";
+  if (signal_number == SIGRTMAX) return "SIGRTMAX";
+  return std::string("SIG") + ::sigabbrev_np(signal_number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalAtFinalKey,
+                         ::testing::Values(SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGFPE, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
+                                           SIGRTMIN, SIGRTMAX),
+                         [](const auto& test) { return signal_name(test.param); });
 
 void PrintTo(const ExitPath& c, std::ostream* os) { *os << c.name; }
 

@@ -5,7 +5,10 @@
 // input, Ctrl+C or Ctrl+Break ends the program as an interrupt does; in key
 // mode each key's bytes are handed on as they come, with no echo. The
 // module asks for them through readInput() and sets the mode through
-// terminalMode() (platform/console/web/input_modes.cpp).
+// terminalMode() (platform/console/web/input_modes.cpp). Once the program
+// has ended (or an interrupt has ended it) the console is closed: it takes
+// no key, echoes nothing and hands nothing on, as no terminal reaches a
+// program that has gone.
 'use strict';
 
 // The exit status a shell gives a program that an interrupt ended.
@@ -19,6 +22,7 @@ function makeConsole(terminal) {
   let waiting = null;      // {resolve, capacity} while a read waits
   let pending = [];        // output not yet given to the terminal
   let onInterrupt = null;
+  let closed = false;
 
   function flushOutput() {
     if (pending.length === 0) return;
@@ -31,6 +35,7 @@ function makeConsole(terminal) {
   }
 
   function handOn(bytes) {
+    if (closed) return;
     ready.push(bytes);
     if (waiting) {
       const {resolve, capacity} = waiting;
@@ -49,6 +54,7 @@ function makeConsole(terminal) {
   }
   function readInput(capacity) {
     flushOutput();
+    if (closed) return new Promise(() => {});  // a read of the ended program never returns
     if (ready.length > 0) return Promise.resolve(take(capacity));
     return new Promise(resolve => { waiting = {resolve, capacity}; });
   }
@@ -67,12 +73,19 @@ function makeConsole(terminal) {
   function interrupt() {
     terminal.write('^C\r\n');
     line = [];
+    close();
     if (onInterrupt) onInterrupt();
+  }
+  function close() {
+    closed = true;
+    ready.length = 0;
+    waiting = null;
   }
 
   function typeInLine(data) {
     // Escape sequences (cursor and function keys) edit nothing here.
     for (const c of data.replace(/\x1b(\[[0-9;?]*[ -\/]*[@-~]|O.|.)?/g, '')) {
+      if (closed) return;  // the rest of a paste that an interrupt ended
       if (c === '\r' || c === '\n') {
         terminal.write('\r\n');
         line.push('\n');
@@ -92,7 +105,19 @@ function makeConsole(terminal) {
     }
   }
 
+  // What was typed of a line when the key mode starts is read in it, as a
+  // terminal's driver hands on its unfinished line: a final key pasted
+  // with the last entry is taken.
+  function setMode(requested) {
+    mode = requested === 'key' ? 'key' : 'line';
+    if (mode === 'key' && line.length > 0) {
+      handOn(encoder.encode(line.join('')));
+      line = [];
+    }
+  }
+
   terminal.onData(data => {
+    if (closed) return;
     if (mode === 'key') {
       handOn(encoder.encode(data));
     } else {
@@ -103,7 +128,7 @@ function makeConsole(terminal) {
   // selected copies it, as it does in the desktop's terminals.
   terminal.attachCustomKeyEventHandler(key => {
     if (key.type !== 'keydown') return true;
-    if (key.key === 'Cancel' && mode !== 'key') {
+    if (key.key === 'Cancel' && mode !== 'key' && !closed) {
       interrupt();
       return false;
     }
@@ -115,9 +140,23 @@ function makeConsole(terminal) {
     readInput,
     output,
     flushOutput,
-    terminalMode: requested => { mode = requested === 'key' ? 'key' : 'line'; },
+    terminalMode: setMode,
+    close,
     set onInterrupt(handler) { onInterrupt = handler; },
   };
+}
+
+// Keys typed anywhere on the page reach the console, as they reach the text
+// window on tamrel's page: a click beside it (not one that selects text to
+// copy, nor one on a link or a button) gives it back the keyboard.
+// currentTerminal() is the terminal of the run on the page.
+function giveKeysToTheConsole(currentTerminal) {
+  document.addEventListener('click', click => {
+    const terminal = currentTerminal();
+    if (!terminal || click.target.closest('a, button, .console')) return;
+    if (!document.getSelection().isCollapsed) return;
+    terminal.focus();
+  });
 }
 
 // A new terminal on the page, in the DOS text screen's size and colours.

@@ -16,8 +16,11 @@ window.addEventListener('unhandledrejection', event => {
 
 // moduleSettings(ended) makes the module's settings for one run; ended(code)
 // ends the run from the page's side. beforeEnd, if given, runs as the
-// program ends, before the line that says so.
-function runProgram(name, createModule, moduleSettings, beforeEnd) {
+// program ends, before the line that says so. focusAgain says whether the
+// offer to run again then takes the focus: not on a page whose program
+// ends at a typed key, where a key typed after it would run it again and
+// wipe the results.
+function runProgram(name, createModule, moduleSettings, {beforeEnd = null, focusAgain = true} = {}) {
   const status = document.getElementById('status');
   const again = document.getElementById('again');
   let ended = false;
@@ -29,7 +32,7 @@ function runProgram(name, createModule, moduleSettings, beforeEnd) {
     status.dataset.exitStatus = String(code);
     status.hidden = false;
     again.hidden = false;
-    again.focus();
+    if (focusAgain) again.focus();
   }
 
   function start() {

@@ -13,11 +13,21 @@ const kKindUnit = 0x200000;
 const kRows = 25;
 const kColumns = 80;
 
+// Each run's window on a frame; a new run's takes the frame from the last
+// one's: its rows and its listeners go, so that no key reaches two runs.
+const windowRuns = new WeakMap();
+
 function makeTextWindow(frame) {
+  windowRuns.get(frame)?.abort();
+  const run = new AbortController();
+  windowRuns.set(frame, run);
+  const listening = {signal: run.signal};
   const titleText = frame.querySelector('.title-text');
   const closeBox = frame.querySelector('.close-box');
   const area = frame.querySelector('.text-area');
   const caret = frame.querySelector('.caret');
+  area.querySelectorAll('.row').forEach(row => row.remove());
+  frame.querySelectorAll('.message-box').forEach(element => element.remove());
   const rows = [];
   for (let r = 0; r < kRows; ++r) {
     const row = document.createElement('div');
@@ -87,7 +97,7 @@ function makeTextWindow(frame) {
     if (event === null) return;
     key.preventDefault();
     deliver(event);
-  });
+  }, listening);
   // Pasted text is typed, a line break as Enter.
   document.addEventListener('paste', paste => {
     if (box || frame.hidden) return;
@@ -96,8 +106,8 @@ function makeTextWindow(frame) {
     for (const c of text) {
       deliver(c === '\n' ? kEvent.enter * kKindUnit : kEvent.character * kKindUnit + c.codePointAt(0));
     }
-  });
-  closeBox.addEventListener('click', closeWindow);
+  }, listening);
+  closeBox.addEventListener('click', closeWindow, listening);
 
   function removeBox() {
     box.element.remove();
@@ -106,7 +116,8 @@ function makeTextWindow(frame) {
   }
 
   // A box over the window, modal: the window takes no key while it is up,
-  // and focus stays on its one button. Enter, Space or Escape confirm it.
+  // and focus stays on its one button, taken back from wherever a click on
+  // the page put it. Enter, Space or Escape confirm it.
   function messageBox(caption, text) {
     const element = document.getElementById('message-box-template').content.firstElementChild.cloneNode(true);
     element.querySelector('.box-caption').textContent = caption;
@@ -123,6 +134,11 @@ function makeTextWindow(frame) {
       element.addEventListener('keydown', key => {
         if (key.key === 'Escape') confirm();
         if (key.key === 'Tab') key.preventDefault();
+      });
+      ok.addEventListener('blur', () => {
+        setTimeout(() => {
+          if (box && box.element === element) ok.focus({preventScroll: true});
+        });
       });
       ok.focus();
     });

@@ -14,21 +14,6 @@ bool g_noted[NSIG] = {};
 
 }  // namespace
 
-bool ends_process_by_default(int signal_number) {
-  switch (signal_number) {
-    case SIGCHLD:
-    case SIGCONT:
-    case SIGURG:
-    case SIGWINCH:
-    case SIGSTOP:
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-    case SIGKILL: return false;
-    default: return signal_number > 0 && signal_number < NSIG;
-  }
-}
-
 sigset_t ending_signals() {
   sigset_t signals;
   sigemptyset(&signals);

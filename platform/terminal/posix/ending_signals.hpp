@@ -8,11 +8,9 @@
 
 #include <signal.h>
 
-namespace terminal {
+#include "platform/terminal/default_actions.hpp"
 
-// Whether the default action of a signal ends the process, for the signals
-// a handler can take: SIGKILL, which none can, is not among them.
-bool ends_process_by_default(int signal_number);
+namespace terminal {
 
 // Every signal ends_process_by_default() names.
 sigset_t ending_signals();

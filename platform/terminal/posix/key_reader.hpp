@@ -5,12 +5,11 @@
 
 #include <cstddef>
 
+#include "platform/terminal/key_gap.hpp"
 #include "platform/text/key_decoder.hpp"
 
 namespace terminal {
 
-// The usual longest pause between the bytes of one key, as ncurses has it.
-inline constexpr int kUsualGapMs = 50;
 inline constexpr int kNoWake = -1;
 
 struct KeyReaderOptions {

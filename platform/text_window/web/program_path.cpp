@@ -9,10 +9,28 @@
 
 namespace {
 
-// The path's length in UTF-8, of which at most size - 1 bytes are copied
-// into out, with a terminating NUL.
+// The page's path from its address, whose escapes are the bytes of the
+// file system's name: UTF-8 where they are, otherwise code page 1252, as a
+// Latin-1 folder of an old USB stick or share has it.
 EM_JS(int, host_program_path, (int under_node, char* out, int size), {
-  const path = under_node ? require('path').resolve(process.argv[1]) : decodeURIComponent(location.pathname);
+  const pagePath = function(address) {
+    const isHex = c => c !== undefined && '0123456789abcdefABCDEF'.includes(c);
+    const bytes = [];
+    for (let i = 0; i < address.length; ++i) {
+      if (address[i] == '%' && isHex(address[i + 1]) && isHex(address[i + 2])) {
+        bytes.push(parseInt(address.substr(i + 1, 2), 16));
+        i += 2;
+      } else {
+        bytes.push(...new TextEncoder().encode(address[i]));
+      }
+    }
+    try {
+      return new TextDecoder('utf-8', {fatal : true}).decode(new Uint8Array(bytes));
+    } catch (notUtf8) {
+      return new TextDecoder('windows-1252').decode(new Uint8Array(bytes));
+    }
+  };
+  const path = under_node ? require('path').resolve(process.argv[1]) : pagePath(location.pathname);
   stringToUTF8(path, out, size);
   return lengthBytesUTF8(path);
 });

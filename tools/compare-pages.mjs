@@ -122,15 +122,19 @@ function pageState() {
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-// The page's state once it has been the same for a quarter of a second.
+// The page's state once it has been the same for 400 ms (a loaded machine
+// can put off the terminal's later updates by a quarter of a second).
 async function settled(page) {
   let last = null;
-  let same = 0;
+  let since = Date.now();
   for (const deadline = Date.now() + 10000; Date.now() < deadline; await sleep(40)) {
     const now = await page.evaluate(pageState);
-    same = now === last ? same + 1 : 0;
-    last = now;
-    if (same >= 6) return last;
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= 400) {
+      return last;
+    }
   }
   return last;
 }

@@ -96,7 +96,12 @@ const kPages = [
 
 // Everything the page shows as text, each piece as the page holds it.
 function pageState() {
+  // The terminal's tree for screen readers is hidden, and brought up to date
+  // on timers of its own: the text is what the page shows without it.
+  const forScreenReaders = [...document.querySelectorAll('.xterm-accessibility')];
+  for (const element of forScreenReaders) element.style.display = 'none';
   const state = {text: document.body.innerText};
+  for (const element of forScreenReaders) element.style.display = '';
   if (window.terminal) {
     const buffer = terminal.buffer.active;
     state.lines = [];

@@ -9,7 +9,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${TREE}/${folder}.zip WORKING
   COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE held RELATIVE ${UNPACK} ${UNPACK}/*)
 list(SORT held)
-set(expected LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt console.js index.html quinlar.html quinlar.js run.js
+set(expected LICENSE.txt MANUAL.txt README.txt THIRD-PARTY-NOTICES.txt console.js index.html quinlar.html quinlar.js run.js
   site.css tamrel.html tamrel.js text_window.js xterm.css xterm.js)
 list(TRANSFORM expected PREPEND ${folder}/)
 if(NOT held STREQUAL expected)
@@ -30,6 +30,13 @@ string(FIND "${readme}" "\"log10: DOMAIN error\" means a viscosity below 0.4 cSt
 if(explained EQUAL -1)
   message(FATAL_ERROR "README.txt does not say what log10: DOMAIN error means")
 endif()
+# The README and the manual name the version and both programs.
+foreach(text README.txt MANUAL.txt)
+  file(READ ${UNPACK}/${folder}/${text} content)
+  if(NOT content MATCHES "\nVersion ${VERSION}\n" OR NOT content MATCHES "quinlar" OR NOT content MATCHES "tamrel")
+    message(FATAL_ERROR "${text} does not name the version ${VERSION} and both programs")
+  endif()
+endforeach()
 execute_process(COMMAND ${NODE} --test-reporter=tap ${TEST} --browser chromium --site ${UNPACK}/${folder}
   --driver ${TREE}/web/npm --screenshots ${SCREENSHOTS} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${UNPACK})

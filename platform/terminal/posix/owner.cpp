@@ -34,6 +34,7 @@ int g_wake[2] = {-1, -1};
 
 sigset_t g_mask_before;
 bool g_holding = false;
+bool g_hung_up = false;
 
 void apply(const termios& settings) noexcept {
   while (::tcsetattr(g_settings_fd, TCSANOW, &settings) != 0) {
@@ -183,12 +184,16 @@ void release() {
   sigset_t mask = g_mask_before;
   if (!g_holding) ::sigprocmask(SIG_BLOCK, &all, &mask);
   put_back_dispositions();
+  // Ignoring it also drops one held back now.
+  if (g_hung_up) text::set_signal_action(SIGHUP, text::signal_action(SIG_IGN));
   g_taken = 0;
   if (g_restore_fd >= 0) ::close(g_restore_fd);
   g_restore_fd = -1;
   g_holding = false;
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
 }
+
+void note_hang_up() { g_hung_up = true; }
 
 bool holds() { return g_taken != 0; }
 

@@ -74,6 +74,11 @@ bool take(const termios& found, const Policy& policy);
 // Every signal handled again as it was found, and let through. The
 // terminal is not given back: the program has done that its own way.
 void release();
+// The terminal has hung up and the program is ending for it. The SIGHUP
+// the kernel sends for the hang-up comes a moment after the end of input,
+// as late as after release(); it is the same news, and is ignored from
+// release() on, so that the program ends with its own status.
+void note_hang_up();
 // Whether the terminal is taken.
 bool holds();
 

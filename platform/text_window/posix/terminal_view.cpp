@@ -350,6 +350,7 @@ Event TerminalView::wait_event(Breaks breaks) {
     if (owner::take_arrival(SIGWINCH)) return resize_event();
     if (breaks == Breaks::taken && owner::take_arrival(SIGINT)) return {Event::break_key};
     const text::Key key = decoder_->next();
+    if (key.kind == text::Key::Kind::end) owner::note_hang_up();
     if (key.kind != text::Key::Kind::interrupted) return event_for(key);
   }
 }

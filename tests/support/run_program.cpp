@@ -166,8 +166,17 @@ std::string crlf(std::string_view text) {
   return bytes;
 }
 
-RunResult run_program(const char* path, std::string_view input, const RunOptions& options) {
-  const Emulator through = options.emulator ? Emulator{*options.emulator, {}} : emulator();
+namespace {
+
+// Wine, on a loaded machine, now and then fails to start a program at all
+// and says so on standard error; the program never ran, so the run is
+// made again. Nothing the program itself writes looks like this.
+bool emulator_could_not_start(const Emulator& through, const RunResult& result) {
+  return !through.command.empty() && result.out.empty() &&
+         result.err.find("ShellExecuteEx failed") != std::string::npos;
+}
+
+RunResult run_once(const char* path, std::string_view input, const RunOptions& options, const Emulator& through) {
   std::vector<std::string> arguments = through.command;
   arguments.emplace_back(path);
   std::vector<std::string> environment = environment_for(options, through);
@@ -206,6 +215,19 @@ RunResult run_program(const char* path, std::string_view input, const RunOptions
   }
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+}  // namespace
+
+RunResult run_program(const char* path, std::string_view input, const RunOptions& options) {
+  const Emulator through = options.emulator ? Emulator{*options.emulator, {}} : emulator();
+  constexpr int kStarts = 3;
+  RunResult result;
+  for (int start = 0; start < kStarts; ++start) {
+    result = run_once(path, input, options, through);
+    if (!emulator_could_not_start(through, result)) break;
+  }
   return result;
 }
 

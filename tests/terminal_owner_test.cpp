@@ -30,6 +30,7 @@ struct Case {
   owner::Retake retake = owner::Retake::by_wait;
   bool found_ignored = false;
   bool stops_even_if_ignored = false;
+  bool hung_up = false;  // the terminal's hang-up noted before any release
   bool released_first = false;
   // What the parent sees.
   bool stops = false;
@@ -57,6 +58,7 @@ bool woken() {
   ::setpgid(0, 0);  // a process group that is not orphaned, so that SIGTSTP's default action stops it
   if (c.found_ignored) ::signal(c.signal, SIG_IGN);
   if (!owner::take(termios{}, policy_of(c))) ::_exit(1);
+  if (c.hung_up) owner::note_hang_up();
   if (c.released_first) owner::release();
   ::raise(c.signal);
   if (owner::take_arrival(SIGCONT)) ::_exit(kContinued);
@@ -72,6 +74,16 @@ const Case kCases[] = {
      .signal = SIGTERM,
      .released_first = true,
      .ending_signal = SIGTERM},
+    // The SIGHUP of a hang-up the program has already seen, coming late.
+    {.name = "HangUpsSighupAfterReleaseIsIgnored",
+     .signal = SIGHUP,
+     .hung_up = true,
+     .released_first = true,
+     .exit_status = kWentOn},
+    {.name = "ReleasedSighupWithoutAHangUpHasItsDefaultAction",
+     .signal = SIGHUP,
+     .released_first = true,
+     .ending_signal = SIGHUP},
     {.name = "NotedSignalLeavesANoteAndWakesTheWait", .signal = SIGINT, .exit_status = kNotedAndWoken},
     {.name = "StopStopsAndTheContinueIsNoted", .signal = SIGTSTP, .stops = true, .exit_status = kContinued},
     {.name = "StopTakenAlikeWhenTheHandlerTakesTheTerminalAgain",

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "hardware_check.hpp"
 #include "model/model.hpp"
 #include "numerics/logarithm.hpp"
+#include "options.hpp"
 #include "reference_model.hpp"
 
 namespace oracle {
@@ -348,24 +348,14 @@ void print_doubles_tally(const Tally& t) {
 
 // ------------------------------------------------------------------ options
 
-bool parse_number(std::string_view text, int base, std::uint64_t& value) {
-  if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
 bool parse_option(ExhaustiveOptions& o, std::string_view flag, std::string_view value) {
   std::uint64_t n = 0;
   if (flag == "--first" || flag == "--last") {
-    if (!parse_number(value, 16, n) || n > 0xffff'ffffu) return false;
+    if (!parse_number(value, n, 16) || n > 0xffff'ffffu) return false;
     (flag == "--first" ? o.first : o.last) = static_cast<std::uint32_t>(n);
     return true;
   }
-  if (flag == "--threads") {
-    if (!parse_number(value, 10, n) || n == 0 || n > 1024) return false;
-    o.threads = static_cast<unsigned>(n);
-    return true;
-  }
+  if (flag == "--threads") return parse_thread_count(value, o.threads);
   if (flag == "--logarithm" && (value == "model" || value == "c-library")) {
     o.c_library_logarithm = value == "c-library";
     return true;

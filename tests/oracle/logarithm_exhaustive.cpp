@@ -6,7 +6,6 @@
 #include <atomic>
 #include <bit>
 #include <cfloat>
-#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "logarithm_reference.hpp"
+#include "options.hpp"
 #include "numerics/logarithm.hpp"
 #include "numerics/logarithm_paths.hpp"
 
@@ -222,14 +222,7 @@ bool parse_option(LogarithmSweep& s, std::string_view flag, const char* value) {
     (flag == "--from" ? s.from : s.to) = u;
     return true;
   }
-  if (flag == "--threads") {
-    unsigned n = 0;
-    const std::string_view text(value);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size() || n == 0 || n > 1024) return false;
-    s.threads = n;
-    return true;
-  }
+  if (flag == "--threads") return parse_thread_count(value, s.threads);
   if (flag == "--filter" && (std::string_view(value) == "extended" || std::string_view(value) == "none")) {
     s.filter = std::string_view(value) == "extended";
     return true;

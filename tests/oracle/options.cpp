@@ -5,14 +5,23 @@
 #include <string>
 
 namespace oracle {
-namespace {
 
-bool parse_number(std::string_view text, std::uint64_t& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
+bool parse_number(std::string_view text, std::uint64_t& value, int base) {
+  if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
+  std::uint64_t read = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+  value = read;
+  return true;
 }
 
-}  // namespace
+bool parse_thread_count(std::string_view text, unsigned& threads) {
+  constexpr std::uint64_t kMostThreads = 1024;
+  std::uint64_t n = 0;
+  if (!parse_number(text, n) || n == 0 || n > kMostThreads) return false;
+  threads = static_cast<unsigned>(n);
+  return true;
+}
 
 std::optional<DrawOptions> parse_draw_options(int argc, char** argv, std::string_view count_flag,
                                               DrawOptions defaults) {

@@ -8,12 +8,13 @@
 //
 //   node tools/compare-pages.mjs --browser chromium --driver <wasm tree>/web/npm
 //        --site <folder> --stop-site <folder> --out results.json --shots <folder> [--only name,...]
-import {createRequire} from 'node:module';
 import {createHash} from 'node:crypto';
 import {mkdirSync, writeFileSync} from 'node:fs';
 import {pathToFileURL} from 'node:url';
 import path from 'node:path';
 import {parseArgs} from 'node:util';
+
+import {launchHeadless} from '../tests/browser/browsers.mjs';
 
 const {values: options} = parseArgs({
   options: {
@@ -27,11 +28,6 @@ const {values: options} = parseArgs({
   },
 });
 
-const puppeteer = createRequire(path.resolve(options.driver, 'package.json'))('puppeteer-core');
-const kBrowsers = {
-  chromium: {browser: 'chrome', executablePath: '/usr/bin/chromium', args: ['--no-sandbox']},
-  firefox: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr'},
-};
 
 // Steps: a string is typed (a line break as Enter), keys are pressed
 // together (modifiers held), click clicks an element.
@@ -210,7 +206,7 @@ async function runSession(browser, {page: file, folder}, [name, steps], shotsDir
 
 const only = options.only ? new Set(options.only.split(',')) : null;
 mkdirSync(options.shots, {recursive: true});
-const browser = await puppeteer.launch({...kBrowsers[options.browser], headless: true});
+const browser = await launchHeadless(options.driver, options.browser);
 const results = {};
 try {
   for (const pageSpec of kPages) {

@@ -2,11 +2,12 @@
 // or Firefox, the system's own, headless, driven by puppeteer-core), a new
 // page for each case, every request the page makes checked to stay in the
 // site's folder, and one screenshot per state kept in the build tree.
-import {createRequire} from 'node:module';
 import {mkdirSync} from 'node:fs';
 import {pathToFileURL} from 'node:url';
 import path from 'node:path';
 import {parseArgs} from 'node:util';
+
+import {launchHeadless} from './browsers.mjs';
 
 const {values: options} = parseArgs({
   options: {
@@ -17,18 +18,11 @@ const {values: options} = parseArgs({
   },
 });
 
-const puppeteer = createRequire(path.resolve(options.driver, 'package.json'))('puppeteer-core');
-
-const kBrowsers = {
-  chromium: {browser: 'chrome', executablePath: '/usr/bin/chromium', args: ['--no-sandbox']},
-  firefox: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr'},
-};
-
 export const browserName = options.browser;
 export const siteDir = path.resolve(options.site);
 
 export async function launchBrowser() {
-  return puppeteer.launch({...kBrowsers[browserName], headless: true});
+  return launchHeadless(options.driver, browserName);
 }
 
 const shotsDir = path.join(options.screenshots, browserName);
